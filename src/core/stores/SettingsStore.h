@@ -1,0 +1,32 @@
+#pragma once
+// The plain store of device settings and a few flags ("Music", "lang",
+// "typeControll" ...). Values live in the device storage's
+// "settings" view; Save commits both views.
+
+#include "platform/math.h"
+
+#include <cstdint>
+#include <string>
+
+class SettingsStore {
+ public:
+  static int GetInt(const std::string& key, int def = 0);
+  static int64_t GetLong(const std::string& key, int64_t def = 0);
+  static bool GetBool(const std::string& key, bool def = false);
+  static float GetFloat(const std::string& key, float def = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static Color GetColor(const std::string& key, Color def = Color{});
+
+  static void SetInt(const std::string& key, int value);
+  static void SetLong(const std::string& key, int64_t value);
+  static void SetBool(const std::string& key, bool value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void SetColor(const std::string& key, Color value);
+
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void Save();
+  // Clears both stores (progress and settings): they share one device storage.
+  static void DeleteAll();
+};
