@@ -1,0 +1,104 @@
+#pragma once
+// The career service: the catalogue of areas and locations, the player's
+// progress over it (bought, finished, best times, cars), the current area,
+// location and car of a run, and the unlock questions the windows, tutorials
+// and feature gates ask. Persistent: it lives on the boot scene's service
+// object together with its run timer and survives every scene load.
+
+#include "career/AreaInfo.h"
+#include "career/LocationInfo.h"
+#include "career/LocationsCatalogue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class LocationChecker;
+
+class LocationsController {
+ public:
+  static LocationsController* instance;
+
+  // --- designer fields ---
+  LocationChecker* locationChecker = nullptr;  // the run timer on the same object
+  float rewardK = 1;
+  float expK = 0.4f;
+  int rewardFinish = 1000;
+  int expFinish = 1000;
+  LocationsCatalogue::Areas areasData;  // career order; each area lists its locations in order
+
+  // --- progress (absent until the first LoadData) ---
+  std::vector<std::shared_ptr<LocationInfo>> locationsProgress;
+  std::vector<std::shared_ptr<AreaInfo>> areasProgress;
+  std::shared_ptr<AreaInfo> areaCurr;
+  std::shared_ptr<LocationInfo> locationCurr;
+  std::string carCurr;
+  bool isLoaded = false;
+
+  // --- loading and writing the progress texts ---
+  // Builds both lists from the given texts (either may be ""), merging area
+  // purchases with the stored ones; saves; refreshes the hub's gates.
+  void LoadData(const std::string& areasText, const std::string& locationsText);
+  void SaveProgress();
+  std::string GetAreasProgressAsString();
+  std::string GetLocationsProgressAsString();
+  std::string DefaultAreasText() const;
+  std::string DefaultLocationsText() const;
+  bool HasProgressLists() const { return hasLists; }
+
+  // --- lookups ---
+  std::shared_ptr<const AreaData> GetAreaData(const std::string& areaId) const;
+  std::shared_ptr<const LocationData> GetLocationData(const std::string& locationId) const;
+  std::shared_ptr<AreaInfo> GetAreaProgress(const std::string& areaId) const;
+  std::shared_ptr<LocationInfo> GetLocationProgress(const std::string& locationId) const;
+  bool IsHasProgressArea(const std::string& areaId) const { return GetAreaProgress(areaId) != nullptr; }
+  bool IsHasProgressLocation(const std::string& id) const { return GetLocationProgress(id) != nullptr; }
+
+  // --- unlock questions ---
+  // Leading finished locations of the area, in catalogue order.
+  int GetNumLocationsAvailableInArea(const std::string& areaId) const;
+  // 0-based position in the stored list; the list length when absent.
+  int GetOrdinaryNumLocation(const std::string& locationId) const;
+  // Every entry up to and including this one, in stored order, is finished.
+  bool IsFinishedAllLocationTo(const std::string& locationId) const;
+  // A location can be played when it is within the finished leading run of its
+  // area plus one, or bought.
+  bool IsLocationPlayable(const LocationInfo& info) const;
+  // Opens areas priced 0 and areas whose previous area has a star on every
+  // location; returns true when an area was opened by the star rule (which the
+  // caller pushes to the backend).
+  bool OpenAreasByRules();
+
+  // --- raising progress ---
+  void SetAreaProgress(const std::string& areaId, bool bought);
+  void SetLocationProgress(const std::string& locationId, bool bought, bool finished, float time,
+                           const std::string& car);
+  void ResetCurrInfo();
+
+  // --- starting a run ---
+  void LoadLocationLevel(const std::shared_ptr<LocationInfo>& info);
+  void LoadScene();
+  // Scene hook: keeps the current location only for the run it was started for.
+  void OnSceneLoaded(const std::string& sceneName);
+  // True while the loaded scene was started as a run on locationCurr.
+  bool IsLocationRun() const { return locationRunActive; }
+
+  // --- calls other services make into the career ---
+  static void NotifyFirstFinish(const LocationInfo& info);
+  static void OpenCoinsShop();
+  static void ReportAreaPurchase(const AreaInfo& area, int moneyLeft);
+  static void PushSave();
+  static std::string CarDisplayName(const std::string& templateName);
+  void RefreshWindow();
+
+ private:
+  // Car names from outside texts are kept only when the car catalogue knows them.
+  bool IsKnownCar(const std::string& templateName) const;
+  void RefreshHubGates();
+
+  bool hasLists = false;
+  std::string pendingScene;    // scene LoadScene asked for, not yet arrived
+  std::string locationScene;   // scene of the location run in progress
+  bool locationRunActive = false;
+  bool isBuildingLists = false;
+};
