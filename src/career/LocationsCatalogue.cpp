@@ -244,12 +244,12 @@ LocationsCatalogue::Areas LocationsCatalogue::LoadFromTexts(const std::string& a
           r.Fail(at + ": unknown location " + id.get<std::string>());
           continue;
         }
-        if (!usedLocations.insert(it->first).second) {
-          r.Fail(at + ": location listed twice " + it->first);
-          continue;
-        }
         if (LocationData::AreaNameOf(it->first) != area->Id) {
           r.Fail(at + ": location " + it->first + " belongs to another area by its id");
+          continue;
+        }
+        if (!usedLocations.insert(it->first).second) {
+          r.Fail(at + ": location listed twice " + it->first);
           continue;
         }
         area->locations.push_back(it->second);
