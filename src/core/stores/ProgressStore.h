@@ -2,6 +2,9 @@
 // The store of all progress, purchases, timers and flags. Every key family is
 // owned by the subsystem that writes it. Values live in the device storage's
 // "progress" view; Save commits both views.
+// Reading a key under another type than it was stored with follows StoreView's
+// rule (widening number reads work, other mixes give the default). Without an
+// installed DeviceStorage the values live in a process-wide in-memory one.
 
 #include "platform/math.h"
 

@@ -2,6 +2,9 @@
 // The plain store of device settings and a few flags ("Music", "lang",
 // "typeControll" ...). Values live in the device storage's
 // "settings" view; Save commits both views.
+// Reading a key under another type than it was stored with follows StoreView's
+// rule (widening number reads work, other mixes give the default). Without an
+// installed DeviceStorage the values live in a process-wide in-memory one.
 
 #include "platform/math.h"
 
