@@ -1,0 +1,9 @@
+#include "core/ProfileClock.h"
+
+#include "platform/device.h"
+
+namespace ProfileClock {
+
+int64_t GameNow() { return DeviceClock::UnixSeconds(); }
+
+}  // namespace ProfileClock
