@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// The longest headless run we accept: a day of simulated time.
+constexpr double kMaxSeconds = 86400.0;
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::vector<CommandLineOption> MakeOptions() {
+  return {
+      {"--help", "", "print this help and exit",
+       [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+         o.help = true;
+         return std::nullopt;
+       }},
+      {"--data", "DIR", "directory for the device storage and ghost files (default: $DUSTLINE_DATA, else "
+                        "$XDG_DATA_HOME/dustline or ~/.local/share/dustline)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--data needs a directory";
+         o.dataDirectory = v;
+         return std::nullopt;
+       }},
+      {"--scene", "NAME", "scene to load from data/scenes (default: boot)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--scene needs a scene name";
+         o.scene = v;
+         return std::nullopt;
+       }},
+      {"--seconds", "N", "simulated seconds to run (default: 10)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         auto s = ParseSeconds(v);
+         if (!s || *s < 0 || *s > kMaxSeconds)
+           return fmt::format("--seconds needs a number from 0 to {}, not \"{}\"", kMaxSeconds, v);
+         o.seconds = *s;
+         return std::nullopt;
+       }},
+  };
+}
+
+}  // namespace
+
+const std::vector<CommandLineOption>& CommandLine::Options() {
+  static const std::vector<CommandLineOption> options = MakeOptions();
+  return options;
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
+  Result result;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    std::string name = argument, value;
+    bool inlineValue = false;
+    if (auto eq = argument.find('='); argument.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = argument.substr(0, eq);
+      value = argument.substr(eq + 1);
+      inlineValue = true;
+    }
+    const CommandLineOption* option = nullptr;
+    for (const CommandLineOption& o : Options())
+      if (o.name == name) option = &o;
+    if (!option) {
+      result.error = argument.rfind("-", 0) == 0 ? fmt::format("unknown option {}", name)
+                                                 : fmt::format("unexpected argument \"{}\"", argument);
+      return result;
+    }
+    if (option->valueName.empty()) {
+      if (inlineValue) {
+        result.error = fmt::format("{} takes no value", name);
+        return result;
+      }
+    } else if (!inlineValue) {
+      if (i + 1 >= arguments.size()) {
+        result.error = fmt::format("{} needs a value ({})", name, option->valueName);
+        return result;
+      }
+      value = arguments[++i];
+    }
+    if (auto error = option->apply(value, result.options)) {
+      result.error = *error;
+      return result;
+    }
+  }
+  return result;
+}
+
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+  return Parse(arguments);
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+  std::string text = fmt::format("usage: {} [options]\nRuns the game headless and prints what it did.\n\noptions:\n", program);
+  for (const CommandLineOption& o : Options()) {
+    std::string left = o.valueName.empty() ? o.name : o.name + " " + o.valueName;
+    text += fmt::format("  {:<16} {}\n", left, o.help);
+  }
+  return text;
+}

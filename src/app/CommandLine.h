@@ -1,0 +1,42 @@
+#pragma once
+// The dustline executable's command line: one table of options, each with its
+// value name, help line and how it fills AppOptions. Adding an option is one
+// field in AppOptions and one row in the table (CommandLine.cpp).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks of the executable.
+struct AppOptions {
+  std::string dataDirectory;  // "" = DUSTLINE_DATA, else the platform default
+  std::string scene = "boot";
+  double seconds = 10.0;      // simulated seconds to run headless
+  bool help = false;
+};
+
+struct CommandLineOption {
+  std::string name;       // "--scene"
+  std::string valueName;  // "NAME"; "" for a switch that takes no value
+  std::string help;
+  // Stores `value` into the options; returns an error text for a bad value.
+  std::function<std::optional<std::string>(const std::string& value, AppOptions& options)> apply;
+};
+
+class CommandLine {
+ public:
+  struct Result {
+    AppOptions options;
+    std::string error;  // "" when the command line was understood
+    bool Ok() const { return error.empty(); }
+  };
+
+  // Reads the arguments after the program name. Options take their value as the
+  // next argument or after "=" ("--seconds 5", "--seconds=5").
+  static Result Parse(const std::vector<std::string>& arguments);
+  static Result Parse(int argc, const char* const* argv);
+  // The usage text printed by --help.
+  static std::string Usage(const std::string& program = "dustline");
+  static const std::vector<CommandLineOption>& Options();
+};

@@ -1,0 +1,59 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, DefaultsWithNoArguments) {
+  auto r = CommandLine::Parse({});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.scene, "boot");
+  EXPECT_EQ(r.options.seconds, 10.0);
+  EXPECT_EQ(r.options.dataDirectory, "");
+  EXPECT_FALSE(r.options.help);
+}
+
+TEST(CommandLine, ValuesAsNextArgumentOrAfterEquals) {
+  auto r = CommandLine::Parse({"--data", "/tmp/d", "--scene=menu", "--seconds", "2.5"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.dataDirectory, "/tmp/d");
+  EXPECT_EQ(r.options.scene, "menu");
+  EXPECT_EQ(r.options.seconds, 2.5);
+  auto last = CommandLine::Parse({"--scene", "a", "--scene", "b", "--help"});
+  ASSERT_TRUE(last.Ok());
+  EXPECT_EQ(last.options.scene, "b");  // the last one wins
+  EXPECT_TRUE(last.options.help);
+}
+
+TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frobnicate"},
+      {"-x"},
+      {"stray"},
+      {"--scene"},
+      {"--seconds", "ten"},
+      {"--seconds", "-1"},
+      {"--seconds", "1e9"},
+      {"--seconds", "nan"},
+      {"--seconds", "5s"},
+      {"--seconds="},
+      {"--data="},
+      {"--help=yes"},
+  };
+  for (const auto& args : cases) {
+    auto r = CommandLine::Parse(args);
+    EXPECT_FALSE(r.Ok()) << args[0];
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(CommandLine::Parse({"--frobnicate"}).error, "unknown option --frobnicate");
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+  std::string usage = CommandLine::Usage();
+  for (const CommandLineOption& o : CommandLine::Options()) {
+    EXPECT_NE(usage.find(o.name), std::string::npos) << o.name;
+    EXPECT_NE(usage.find(o.help), std::string::npos) << o.name;
+  }
+}
+
+}  // namespace
