@@ -1,0 +1,63 @@
+#pragma once
+// The timed car assembly: some single-player cars are only obtained by assembling
+// them over real time, one after another in a fixed order. The state (which car,
+// crafting, ready or pausing, and the time stamps) is kept as one "/"-joined text
+// locally and in the backend save ("carTime").
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CarTimeController {
+ public:
+  // The assembly states, stored as their numbers.
+  enum class CarAssemblyState : int { Idle = 0, Crafting = 1, Ready = 2, Waiting = 3 };
+
+  static CarTimeController* instance;
+
+  CarTimeController();
+  ~CarTimeController();
+  CarTimeController(const CarTimeController&) = delete;
+  CarTimeController& operator=(const CarTimeController&) = delete;
+
+  // --- designer data and durations ---
+  std::vector<std::string> cars;  // template names of the assembly cars, in assembly order
+  int timeWait = 86400;           // pause after a car, and the reminder interval
+  int timeCraft = 10800;
+  int timeWaitSkipCraft = 86400;
+
+  // --- state ---
+  int carID = 0;  // the car being assembled or next to assemble; every car before it is done
+  int state = 0;  // CarAssemblyState
+  int64_t timeStamp = 0;
+  int64_t timeStampRemind = 0;
+  int numSkipCraft = 3;
+  int64_t timeStampWaitSkipCraft = 0;
+  bool isInit = true;
+  bool isCanOpenWindow = false;
+  bool destroyed = false;
+
+  // --- lookups ---
+  // Index of a template name in `cars`; 0 when absent.
+  int GetCarID(const std::string& templateName) const;
+  int GetCarIDForBuild(const std::string& templateName) const { return GetCarID(templateName); }
+  // The first assembly car not yet owned; "" when every one is.
+  std::string GetCarForBuild() const;
+  bool isCanSkipCraft() const { return numSkipCraft < 3; }
+
+  // --- the record ---
+  // Merges a backend record with the stored one ("" or up to 2 characters: the stored one).
+  void Load(const std::string& text);
+  std::string GetAllInfoAsString() const;
+  // Stores the record and the skip keys, saves and pushes the save.
+  void Save();
+
+  // --- actions ---
+  void StartCraft();
+  void SkipTime(int seconds);
+  int64_t GetTimeInSec() const;
+  std::string GetTimerAsString() const;
+
+ private:
+  static int64_t Now();
+};

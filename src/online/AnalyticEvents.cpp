@@ -1,0 +1,148 @@
+#include "online/AnalyticEvents.h"
+
+#include "core/TextTokens.h"
+#include "core/stores/ProgressStore.h"
+#include "rewards/GameClock.h"
+
+#include <cmath>
+#include <cstdlib>
+
+AnalyticEvents* AnalyticEvents::instance = nullptr;
+
+namespace {
+
+constexpr int64_t kFirstDay = 86399;
+constexpr int64_t kFirstThreeDays = 259199;
+constexpr float kFirstSessionLong = 720;
+constexpr int64_t kSessionsLong = 1800;
+
+}  // namespace
+
+AnalyticEvents::AnalyticEvents() {
+  if (instance == nullptr) {
+    instance = this;
+  } else {
+    destroyed = true;
+  }
+}
+
+AnalyticEvents::~AnalyticEvents() {
+  if (instance == this) instance = nullptr;
+}
+
+int64_t AnalyticEvents::LocalNowSeconds() { return static_cast<int64_t>(std::floor(DeviceLocalUnixTime())); }
+
+int64_t AnalyticEvents::ActiveTime() const {
+  return std::llabs(LocalNowSeconds() - ProgressStore::GetLong("timeActiveUser", 0));
+}
+
+void AnalyticEvents::Start() {
+  if (destroyed) return;
+  if (ProgressStore::GetLong("timeActiveUser", 0) == 0) ProgressStore::SetLong("timeActiveUser", LocalNowSeconds());
+  timeFistSession = ProgressStore::GetLong("timeActiveUser", 0);
+  countSessions = ProgressStore::GetInt("countUserSession", 0) + 1;
+  ProgressStore::SetInt("countUserSession", countSessions);
+  first_session_long = ProgressStore::GetBool("first_session_long", false);
+  ProgressStore::Save();
+}
+
+void AnalyticEvents::Update(float deltaTime) {
+  if (destroyed) return;
+  if (countSessions == 1 && !first_session_long && static_cast<float>(ActiveTime()) > kFirstSessionLong) {
+    first_session_long = true;
+    ProgressStore::SetBool("first_session_long", true);
+    ProgressStore::Save();
+  }
+  timerSession += deltaTime;
+}
+
+void AnalyticEvents::SessionLong() {
+  if (ActiveTime() <= kFirstDay && !first_session_long && ProgressStore::GetLong("sessions_long", 0) > kSessionsLong) {
+    first_session_long = true;
+    ProgressStore::SetBool("first_session_long", true);
+    ProgressStore::Save();
+  }
+}
+
+void AnalyticEvents::Build(std::string eventName, Params params) {
+  // No analytics service is attached: the event is built and dropped.
+  lastEventName = std::move(eventName);
+  lastParams = std::move(params);
+}
+
+void AnalyticEvents::CurrencyFlow(const std::string& eventName, int value, const std::string& gained,
+                                  const std::string& spend) {
+  Params p{{"Value", std::to_string(value)}};
+  if (!gained.empty()) p["Gained"] = gained;
+  if (!spend.empty()) p["Spend"] = spend;
+  Build(eventName, std::move(p));
+}
+
+void AnalyticEvents::Coins(int value, const std::string& gained, const std::string& spend, const std::string&,
+                           const std::string&) {
+  CurrencyFlow("Coins", value, gained, spend);
+}
+void AnalyticEvents::Gold(int value, const std::string& gained, const std::string& spend, const std::string&,
+                          const std::string&) {
+  CurrencyFlow("Gold", value, gained, spend);
+}
+void AnalyticEvents::Dollars(int value, const std::string& gained, const std::string& spend, const std::string&,
+                             const std::string&) {
+  CurrencyFlow("Dollars", value, gained, spend);
+}
+void AnalyticEvents::EXP(int value, const std::string& gained, const std::string& spend, const std::string&,
+                         const std::string&) {
+  CurrencyFlow("EXP", value, gained, spend);
+}
+
+void AnalyticEvents::Car(const std::string& carName, const std::string& gained) {
+  Build("Car", {{"Name", carName}, {"Gained", gained}});
+}
+
+std::string AnalyticEvents::LocationNumberText(const std::string& locationId) {
+  const std::string prefix = "Location_";
+  const size_t at = locationId.find(prefix);
+  if (at == std::string::npos) return "";
+  const std::vector<std::string> parts = TextTokens::Split(locationId.substr(at + prefix.size()), '_');
+  if (parts.size() < 2) return "";
+  const auto area = TextTokens::ParseInt(parts[0]);
+  const auto number = TextTokens::ParseInt(parts[1]);
+  if (!area || !number || *area < 1 || *area > 100000 || *number < 0 || *number > 100000) return "";
+  const int n = (*area - 1) * 9 + *number;
+  return (n <= 9 ? "00" : "0") + std::to_string(n);
+}
+
+void AnalyticEvents::Location(const std::string& locationId, const std::string& status, int stars) {
+  const std::string number = LocationNumberText(locationId);
+  Params p{{"Number", number}, {"Status", status}};
+  if (status == "finish") {
+    p["loc_number"] = number;
+    p["Value"] = std::to_string(stars);
+  }
+  Build("Location", std::move(p));
+}
+
+void AnalyticEvents::Special(const std::string& name, const std::string& status) {
+  Build("Special", {{"Name", name}, {"Status", status}});
+  if (!ProgressStore::GetBool("AdjustDM", false) && ActiveTime() <= kFirstDay) {
+    ProgressStore::SetBool("AdjustDM", true);
+    ProgressStore::Save();
+  }
+}
+
+void AnalyticEvents::Ad(const std::string& type, int status, const std::string& placementName) {
+  placement = placementName;
+  Build("Ad", {{"Type", type}, {"Status", std::to_string(status)}, {"Placement", placementName}});
+  if (type != "Rew" || status != 1) return;
+  if (ActiveTime() <= kFirstThreeDays) {
+    ProgressStore::SetInt("AdjustCountRew", ProgressStore::GetInt("AdjustCountRew", 0) + 1);
+  }
+  ProgressStore::SetInt("AppsflyerCountRew_new", ProgressStore::GetInt("AppsflyerCountRew_new", 0) + 1);
+  ProgressStore::Save();
+}
+
+void AnalyticEvents::PvP(const std::string&, const std::string&) {
+  if (ProgressStore::GetBool("AdjustMP", false)) return;
+  ProgressStore::SetBool("AdjustMP", true);
+  ProgressStore::Save();
+}

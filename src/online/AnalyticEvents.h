@@ -1,0 +1,77 @@
+#pragma once
+// The one place gameplay reports analytics events: currency gained or spent with
+// a reason, a car gained, a location started, failed or finished, a daily mode,
+// an advert. No analytics service is connected: each hook builds its parameter
+// map and drops it (the last one is kept for inspection). A few hooks keep the
+// install-attribution counters in the progress store, and the component measures
+// the session length.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class AnalyticEvents {
+ public:
+  using Params = std::map<std::string, std::string>;
+
+  static AnalyticEvents* instance;
+
+  AnalyticEvents();
+  ~AnalyticEvents();
+  AnalyticEvents(const AnalyticEvents&) = delete;
+  AnalyticEvents& operator=(const AnalyticEvents&) = delete;
+
+  // --- lifecycle ---
+  void Start();
+  void Update(float deltaTime);
+  // After the showroom has added the session timer to "sessions_long".
+  void SessionLong();
+
+  // --- currency flow: a gain reason or a spend reason ("" for none) ---
+  void Coins(int value, const std::string& gained, const std::string& spend = "", const std::string& type = "",
+             const std::string& id = "");
+  void Gold(int value, const std::string& gained, const std::string& spend = "", const std::string& type = "",
+            const std::string& id = "");
+  void Dollars(int value, const std::string& gained, const std::string& spend = "", const std::string& type = "",
+               const std::string& id = "");
+  void EXP(int value, const std::string& gained, const std::string& spend = "", const std::string& type = "",
+           const std::string& id = "");
+
+  // --- other events ---
+  void Car(const std::string& carName, const std::string& gained);
+  // status "start", "fail" or "finish"; stars count only for "finish".
+  void Location(const std::string& locationId, const std::string& status, int stars);
+  void Special(const std::string& name, const std::string& status);
+  // type "Rew" or "Int"; status 0 shown, 1 finished.
+  void Ad(const std::string& type, int status, const std::string& placementName);
+  void PvP(const std::string& status, const std::string& name);
+  void Tutorial(int step) { (void)step; }
+  void AdjustLocation() {}
+  void Social(const std::string& text) { (void)text; }
+  void Ad_Click(const std::string& kind) { (void)kind; }
+
+  // "Location_3_9" -> "027"; "" when the id does not name an area and a number.
+  static std::string LocationNumberText(const std::string& locationId);
+  // Whole seconds of the device's local wall clock since 1970.
+  static int64_t LocalNowSeconds();
+  // |now − first start| in seconds.
+  int64_t ActiveTime() const;
+
+  // --- state ---
+  bool isTest = false;
+  bool first_session_long = false;
+  int countSessions = 0;
+  int64_t timeFistSession = 0;
+  float timerSession = 0;
+  int64_t sumLongSessions = 0;
+  std::string placement;
+  bool destroyed = false;
+
+  // The last event built (name and parameters), kept only for inspection.
+  std::string lastEventName;
+  Params lastParams;
+
+ private:
+  void CurrencyFlow(const std::string& eventName, int value, const std::string& gained, const std::string& spend);
+  void Build(std::string eventName, Params params);
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The backend account controller: the player's backend identity and login state,
+// and the save push every change of saved progress ends with. Once the backend
+// and the local save are in step a push raises the local save version and sends
+// the save texts as backend user data; while a login is still needed it only
+// raises the version, so the next login finds the local save newer and sends it.
+
+#include <functional>
+#include <map>
+#include <string>
+
+class PlayfabController {
+ public:
+  static PlayfabController* instance;
+
+  // The first copy registers; a later one stays unregistered (`destroyed`).
+  PlayfabController();
+  ~PlayfabController();
+  PlayfabController(const PlayfabController&) = delete;
+  PlayfabController& operator=(const PlayfabController&) = delete;
+
+  // --- settings ---
+  std::string TitleId = "DUST";
+  std::string currVersion = "1";
+  bool isIgnoreVersion = false;
+
+  // --- identity ---
+  std::string playFabId;    // "" until a login succeeded
+  std::string displayName;  // as this client knows it
+  std::string entityId;
+  std::string entityType;
+  std::string userNameGPS;
+
+  // --- state of the save road ---
+  bool isLogin = false;        // a backend login result has arrived
+  bool isInit = false;         // backend and local save are in step: saves are pushed
+  bool isNeedConnect = false;  // a login is still needed: saves only raise the version
+  bool isNeedReWrite = false;  // one more full push after the next accepted update
+  bool isLoaded = false;       // the player state is loaded
+  bool isLoadLocalData = false;
+  bool destroyed = false;
+
+  // --- the save push ---
+  // Never fails to the caller; errors are logged and the game plays on local data.
+  void SaveDataToPlayfab();
+  // The entries a push sends ("version", "mp", "single", "ABTest", and the car
+  // assembly and old levels when their services exist).
+  std::map<std::string, std::string> BuildSaveEntries() const;
+  // Sends entries when the backend client is logged in; otherwise nothing is sent.
+  void updateData(const std::map<std::string, std::string>& entries);
+
+  // --- name ---
+  // Strips "/", ",", ".", blanks and "&"; below 2 characters nothing happens.
+  void ChangeUserName(const std::string& newName);
+  static std::string CleanDisplayName(const std::string& name);
+
+ private:
+  void updateDataResult();
+};
