@@ -1,0 +1,82 @@
+#pragma once
+// One single-player car's designer data and the upgrades applied to it. Every car
+// template carries one on its root: names, type and price for the catalogue, the
+// paint, the garage camera placement, the size and suspension ranges, and the
+// operations that put the player's stored upgrade levels, paint, size and
+// suspension on the car when it is created (and again after each garage change).
+
+#include "platform/math.h"
+
+#include <string>
+#include <vector>
+
+class GameObject;
+class Material;
+class VehicleController;
+
+// A car description in one language.
+struct CarInfoDesc {
+  std::string lang;
+  std::string desc;
+};
+
+class CarSettings {
+ public:
+  // The car whose settings were set up most recently (the garage, the run and the
+  // size window act on it).
+  static CarSettings* instance;
+
+  // --- designer fields, in the order the content names them ---
+  bool isCarTime = false;   // obtained through the timed car assembly
+  bool isCarOffer = false;  // obtained only through a car offer or purchase
+  std::string icon;         // picture name in lists, rewards and windows
+  float fuelMax = 60;       // designer capacity; after set-up the upgraded one
+  std::string name;         // the settings name: suffix of the per-car store keys
+  std::vector<CarInfoDesc> desc;
+  int typeCar = 0;          // 0 SUV, 1 truck, 2 tractor, 3 war
+  int price = 0;            // experience at which an ordinary car opens
+  Color baseColor{0.5f, 0.5f, 0.5f, 1};
+  Material* carMat = nullptr;            // the paint; "_Color" is the paint colour
+  GameObject* goCrate = nullptr;         // a crate carried on the car (quests)
+  GameObject* goCrateParticle = nullptr;  // its break effect
+  int fuelLevel = 0, winchLevel = 0, speedLevel = 0, powerLevel = 0;
+  float distance = 4, height = 1, heightOffset = 0;  // garage camera placement
+  VehicleController* car_Controller = nullptr;
+  bool isTractor = false;           // the track is never widened
+  GameObject* effectPos = nullptr;  // where a trail effect is attached
+  float baseSpeed = 0, baseFuel = 0, basePower = 0, baseWinch = 0;
+  float currSize = 100, minSize = 80, maxSize = 200;
+  int priceSize = 4000;
+  float currSuspension = 100, minSuspension = 80, maxSuspension = 200;
+  int priceSuspension = 4000;
+  float defDistWheel = 100;  // lateral wheel offset, taken from the car at its first set-up
+  float maxDistWheel = 150;  // size percent from which the track widens
+  float kRot = 1;            // how strongly the pedals turn the car in the air
+
+  // --- set-up ---
+  // Applies the stored levels, paint, size and suspension to this car and saves.
+  void GetUpgrade();
+  // Clamps the size and suspension percents and scales wheels and track by them.
+  void SetSizeAndSuspension();
+  // The description in the language stored under the settings key "lang"; "" if none.
+  std::string GetDesc() const;
+
+  Color GetColor() const { return color; }
+  int GetId() const { return id; }
+
+  // --- the rules behind the set-up, shared with the garage ---
+  // base x (1 + 0.05 x level): level 20 doubles the base.
+  static float Upgraded(float base, int level);
+  // Which suffix the per-car keys of this car use: the settings name, unless only an
+  // older save keyed by the catalogue index exists.
+  static std::string KeySuffix(const std::string& settingsName, int id);
+  // The size or suspension percent inside its designer range (bounds rounded).
+  static float ClampPercent(float value, float minValue, float maxValue);
+  // How far the track widens at a size percent: 1 up to `maxDistWheel`, then linear.
+  static float TrackFactor(float sizePercent, float maxDistWheel);
+
+ private:
+  Color color{0.5f, 0.5f, 0.5f, 1};  // the applied paint
+  int id = 0;                        // the car's index in the catalogue
+  bool hasDefDistWheel = false;      // defDistWheel taken from the wheels already
+};
