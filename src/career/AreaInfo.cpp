@@ -1,5 +1,6 @@
 #include "career/AreaInfo.h"
 
+#include "career/CareerLinks.h"
 #include "career/LocationsController.h"
 #include "career/ProgressText.h"
 #include "core/stores/ProgressStore.h"
@@ -54,15 +55,16 @@ bool AreaInfo::Buy() {
   if (!areaData) return false;
   int money = ProgressStore::GetInt("money", 0);
   if (money < areaData->price_Money) {
-    LocationsController::OpenCoinsShop();
+    CareerLinks::OpenCoinsShop();
     Log::Debug("Мало денег!");
     return false;
   }
   int left = money - areaData->price_Money;
   ProgressStore::SetInt("money", left);
-  LocationsController::ReportAreaPurchase(*this, left);
+  CareerLinks::ReportAreaPurchase(*this);
+  CareerLinks::SetHubMoney(left);
   Log::Debug("Купили область!");
   SetProgress(true);
-  LocationsController::PushSave();
+  CareerLinks::PushSave();
   return true;
 }

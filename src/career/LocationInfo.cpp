@@ -1,5 +1,6 @@
 #include "career/LocationInfo.h"
 
+#include "career/CareerLinks.h"
 #include "career/LocationsController.h"
 #include "career/ProgressText.h"
 #include "platform/log.h"
@@ -55,13 +56,13 @@ std::string LocationInfo::GetCarsAsString() const {
   std::string text;
   for (size_t i = 0; i < cars.size(); ++i) {
     if (i) text += ",";
-    text += LocationsController::CarDisplayName(cars[i]);
+    text += CareerLinks::CarDisplayName(cars[i]);
   }
   return text;
 }
 
 void LocationInfo::SetProgress(bool bought, bool finished, float newTime, const std::string& carName) {
-  if (!isFinished && finished) LocationsController::NotifyFirstFinish(*this);
+  if (!isFinished && finished) CareerLinks::ReportFirstFinish(*this);
   if (bought) isBuyed = true;
   if (finished) isFinished = true;
   if (newTime > -1 && newTime < time) time = newTime;

@@ -1,5 +1,6 @@
 #include "career/LocationsController.h"
 
+#include "career/CareerLinks.h"
 #include "career/ProgressText.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
@@ -118,7 +119,7 @@ void LocationsController::LoadData(const std::string& areasText, const std::stri
     for (size_t i = 4; i < f.size(); ++i) {
       const std::string& car = f[i];
       if (car.empty() || std::find(cars.begin(), cars.end(), car) != cars.end()) continue;
-      if (!IsKnownCar(car)) {
+      if (!CareerLinks::IsKnownCar(car)) {
         Log::Warning("LocationsController: {} lists unknown car '{}'; dropped", f[0], car);
         continue;
       }
@@ -147,7 +148,7 @@ void LocationsController::LoadData(const std::string& areasText, const std::stri
   isBuildingLists = false;
 
   SaveProgress();
-  RefreshHubGates();
+  CareerLinks::RefreshHubGates();
   isLoaded = true;
 }
 
@@ -323,22 +324,9 @@ void LocationsController::OnSceneLoaded(const std::string& sceneName) {
   pendingScene.clear();
 }
 
-// ---------------------------------------------------------------- neighbours
-
-bool LocationsController::IsKnownCar(const std::string&) const { return true; }
-
-void LocationsController::RefreshHubGates() {}
+// ---------------------------------------------------------------- window
 
 void LocationsController::RefreshWindow() {
   if (isBuildingLists) return;
+  CareerLinks::RefreshLocationsWindow();
 }
-
-void LocationsController::NotifyFirstFinish(const LocationInfo&) {}
-
-void LocationsController::OpenCoinsShop() {}
-
-void LocationsController::ReportAreaPurchase(const AreaInfo&, int) {}
-
-void LocationsController::PushSave() {}
-
-std::string LocationsController::CarDisplayName(const std::string& templateName) { return templateName; }

@@ -83,18 +83,10 @@ class LocationsController {
   // True while the loaded scene was started as a run on locationCurr.
   bool IsLocationRun() const { return locationRunActive; }
 
-  // --- calls other services make into the career ---
-  static void NotifyFirstFinish(const LocationInfo& info);
-  static void OpenCoinsShop();
-  static void ReportAreaPurchase(const AreaInfo& area, int moneyLeft);
-  static void PushSave();
-  static std::string CarDisplayName(const std::string& templateName);
+  // Has the locations window rebuild itself, unless the lists are being built.
   void RefreshWindow();
 
  private:
-  // Car names from outside texts are kept only when the car catalogue knows them.
-  bool IsKnownCar(const std::string& templateName) const;
-  void RefreshHubGates();
 
   bool hasLists = false;
   std::string pendingScene;    // scene LoadScene asked for, not yet arrived
