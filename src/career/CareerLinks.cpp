@@ -3,6 +3,10 @@
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "garage/UI_Garage_controller.h"
+#include "online/AnalyticEvents.h"
+#include "rewards/FuelTicketController.h"
+#include "shop/RewardWorking.h"
 #include "platform/log.h"
 
 // Services not built yet answer with their fallback here; each one is replaced
@@ -16,9 +20,13 @@ bool CareerLinks::CheckInternetFromPlay(std::function<void(bool)>, std::function
 
 bool CareerLinks::IsDisableAds() { return ProgressStore::GetBool("DisableAds", false); }
 
-bool CareerLinks::FuelTicketsInUse() { return false; }
+bool CareerLinks::FuelTicketsInUse() {
+  return FuelTicketController::instance && FuelTicketController::instance->isOnOffline;
+}
 
-int CareerLinks::FuelSingle() { return 0; }
+int CareerLinks::FuelSingle() {
+  return FuelTicketController::instance ? FuelTicketController::instance->fuel_Single : 0;
+}
 
 void CareerLinks::SpendFuelTicket() {}
 
@@ -42,13 +50,19 @@ void CareerLinks::ShowBonusWindow() {}
 
 void CareerLinks::RefreshHubGates() {}
 
-void CareerLinks::SetHubMoney(int) {}
+void CareerLinks::SetHubMoney(int money) {
+  if (!UI_Garage_controller::instance) return;
+  UI_Garage_controller::instance->money = money;
+  UI_Garage_controller::instance->moneyText = std::to_string(money);
+}
 
 void CareerLinks::OpenCoinsShop() {}
 
 void CareerLinks::RefreshLocationsWindow() {}
 
-void CareerLinks::ShowEndOfLocationAd() {}
+void CareerLinks::ShowEndOfLocationAd() {
+  if (RewardWorking::instance) RewardWorking::instance->ShowAds();
+}
 
 void CareerLinks::MarkRatedRun(const std::string&) {}
 
@@ -58,8 +72,16 @@ void CareerLinks::LoadScene(const std::string& sceneName) { Log::Debug("CareerLi
 
 void CareerLinks::PushSave() {}
 
-void CareerLinks::ReportLocation(const std::string&, const std::string&, int) {}
+void CareerLinks::ReportLocation(const std::string& locationId, const std::string& status, int stars) {
+  if (AnalyticEvents::instance) AnalyticEvents::instance->Location(locationId, status, stars);
+}
 
-void CareerLinks::ReportFirstFinish(const LocationInfo&) {}
+void CareerLinks::ReportFirstFinish(const LocationInfo&) {
+  if (AnalyticEvents::instance) AnalyticEvents::instance->AdjustLocation();
+}
 
-void CareerLinks::ReportAreaPurchase(const AreaInfo&) {}
+void CareerLinks::ReportAreaPurchase(const AreaInfo& area) {
+  if (AnalyticEvents::instance && area.areaData) {
+    AnalyticEvents::instance->Coins(area.areaData->price_Money, "", "open_area_" + area.Id());
+  }
+}

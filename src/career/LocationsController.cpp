@@ -290,9 +290,20 @@ void LocationsController::ResetCurrInfo() {
 // ---------------------------------------------------------------- starting a run
 
 void LocationsController::LoadLocationLevel(const std::shared_ptr<LocationInfo>& info) {
+  if (!info || !info->locationData) {
+    Log::Error("LocationsController: LoadLocationLevel without a location");
+    return;
+  }
   locationCurr = info;
-  carCurr = "";
-  LoadScene();
+  carCurr = CareerLinks::GarageCarTemplateName();
+  CareerLinks::ReportLocation(info->Id(), "start", 0);
+  if (!CareerLinks::HasBonusService()) {
+    CareerLinks::ShowLoadingWindow();
+    LoadScene();
+  } else {
+    // The booster window calls LoadScene when the player confirms.
+    CareerLinks::ShowBonusWindow();
+  }
 }
 
 void LocationsController::LoadScene() {
@@ -300,7 +311,10 @@ void LocationsController::LoadScene() {
     Log::Error("LocationsController: LoadScene without a current location");
     return;
   }
-  pendingScene = locationCurr->locationData->sceneName;
+  const std::string& scene = locationCurr->locationData->sceneName;
+  if (CareerLinks::IsInternet()) CareerLinks::MarkRatedRun(scene);
+  pendingScene = scene;
+  CareerLinks::LoadScene(scene);
 }
 
 void LocationsController::OnSceneLoaded(const std::string& sceneName) {
@@ -322,6 +336,9 @@ void LocationsController::OnSceneLoaded(const std::string& sceneName) {
     ResetCurrInfo();
   }
   pendingScene.clear();
+  if (locationCurr && locationCurr->locationData) {
+    CareerLinks::ApplyLocationWeather(static_cast<int>(locationCurr->locationData->weather));
+  }
 }
 
 // ---------------------------------------------------------------- window
