@@ -1,0 +1,374 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/BulletConvert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<PhysicsWorld>& CurrentSlot() {
+  static std::unique_ptr<PhysicsWorld> world;
+  return world;
+}
+
+const PhysicsObject* ObjectOf(const btCollisionObject* o) {
+  return o ? static_cast<const PhysicsObject*>(o->getUserPointer()) : nullptr;
+}
+
+// Longest ray the world answers; "no limit" rays are cut here so Bullet gets finite input.
+constexpr float kLongestRay = 100000.0f;
+
+}  // namespace
+
+const PhysicsObject::Part* PhysicsObject::PartFor(int childIndex) const {
+  if (parts.empty()) return nullptr;
+  if (parts.size() == 1 || childIndex < 0 || childIndex >= static_cast<int>(parts.size())) return &parts[0];
+  return &parts[static_cast<size_t>(childIndex)];
+}
+
+// Bullet asks this for every candidate pair, at pair creation and again before each
+// narrow-phase test, so a change of the layer matrix or of a body's kind applies at once.
+class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsWorld& w) : world(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return Allowed(static_cast<btCollisionObject*>(p0->m_clientObject),
+                   static_cast<btCollisionObject*>(p1->m_clientObject));
+  }
+  bool Allowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    const PhysicsObject* a = ObjectOf(o0);
+    const PhysicsObject* b = ObjectOf(o1);
+    if (!a || !b) return false;
+    if (a->body && a->body == b->body) return false;  // parts of one body never touch
+    if (!a->moves && !b->moves) return false;          // scenery against scenery
+    // Solid contacts need a dynamic body; a kinematic body only senses triggers.
+    if (!a->isTrigger && !b->isTrigger && !a->dynamic && !b->dynamic) return false;
+    return world.LayersCollide(a->layer, b->layer);
+  }
+
+ private:
+  const PhysicsWorld& world;
+};
+
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* c, const PairFilter* f) : btCollisionDispatcher(c), filter(f) {}
+  bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+    if (filter && !filter->Allowed(o0, o1)) return false;
+    return btCollisionDispatcher::needsCollision(o0, o1);
+  }
+
+ private:
+  const PairFilter* filter;
+};
+
+PhysicsWorld::PhysicsWorld() {
+  layerMasks.fill(0xFFFFFFFFu);
+  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  filter = std::make_unique<PairFilter>(*this);
+  dispatcher = std::make_unique<Dispatcher>(configuration.get(), filter.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       configuration.get());
+  dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
+  dynamics->setGravity(ToBt(gravity));
+  // One thread, fixed order: no randomised solver order, so two runs match to the bit.
+  dynamics->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  dynamics->getSolverInfo().m_numIterations = 10;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components remove their own objects; whatever is left is only unlinked here, since
+  // the objects belong to their components.
+  for (int i = dynamics->getNumConstraints() - 1; i >= 0; --i)
+    dynamics->removeConstraint(dynamics->getConstraint(i));
+  for (int i = dynamics->getNumCollisionObjects() - 1; i >= 0; --i)
+    dynamics->removeCollisionObject(dynamics->getCollisionObjectArray()[i]);
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  auto& slot = CurrentSlot();
+  if (!slot) slot = std::make_unique<PhysicsWorld>();
+  return *slot;
+}
+
+bool PhysicsWorld::Exists() { return CurrentSlot() != nullptr; }
+
+void PhysicsWorld::Reset() { CurrentSlot().reset(); }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+  gravity = g;
+  dynamics->setGravity(ToBt(g));
+  // Bodies at rest must feel the new pull too.
+  for (int i = 0; i < dynamics->getNumCollisionObjects(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(dynamics->getCollisionObjectArray()[i]);
+    if (body && !body->isStaticOrKinematicObject()) body->activate(true);
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto set = [&](int x, int y) {
+    if (ignore) layerMasks[x] &= ~(1u << y);
+    else layerMasks[x] |= (1u << y);
+  };
+  set(a, b);
+  set(b, a);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+  return (layerMasks[a] >> b) & 1u;
+}
+
+void PhysicsWorld::AddListener(PhysicsStepListener* listener, Phase phase) {
+  auto& list = phase == Phase::Sync ? syncListeners : actListeners;
+  if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+}
+
+void PhysicsWorld::RemoveListener(PhysicsStepListener* listener) {
+  for (auto* list : {&syncListeners, &actListeners}) {
+    for (auto& l : *list)
+      if (l == listener) l = nullptr;
+    if (!walkingListeners) list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  }
+}
+
+void PhysicsWorld::ForgetObject(const PhysicsObject* object) {
+  if (!object) return;
+  auto involves = [&](const ContactPair& p) {
+    for (const auto& part : object->parts)
+      if (part.collider == p.a || part.collider == p.b) return true;
+    return false;
+  };
+  std::vector<ContactPair> broken;
+  auto take = [&](std::vector<ContactPair>& list, bool report) {
+    auto it = std::stable_partition(list.begin(), list.end(), [&](const ContactPair& p) { return !involves(p); });
+    if (report) broken.insert(broken.end(), it, list.end());
+    list.erase(it, list.end());
+  };
+  take(pairs, true);
+  take(previousPairs, false);
+  if (onPairBroken)
+    for (const auto& p : broken) onPairBroken(p);
+}
+
+void PhysicsWorld::Step(float dt) {
+  walkingListeners = true;
+  for (size_t i = 0; i < syncListeners.size(); ++i)
+    if (syncListeners[i]) syncListeners[i]->BeforeStep(dt);
+  for (size_t i = 0; i < actListeners.size(); ++i)
+    if (actListeners[i]) actListeners[i]->BeforeStep(dt);
+  // maxSubSteps 0: exactly one step of dt, no hidden accumulator of Bullet's own.
+  dynamics->stepSimulation(dt, 0, dt);
+  for (size_t i = 0; i < syncListeners.size(); ++i)
+    if (syncListeners[i]) syncListeners[i]->AfterStep();
+  for (size_t i = 0; i < actListeners.size(); ++i)
+    if (actListeners[i]) actListeners[i]->AfterStep();
+  walkingListeners = false;
+  for (auto* list : {&syncListeners, &actListeners})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  GatherPairs();
+  ++stepCount;
+}
+
+void PhysicsWorld::GatherPairs() {
+  previousPairs.swap(pairs);
+  pairs.clear();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const PhysicsObject* o0 = ObjectOf(m->getBody0());
+    const PhysicsObject* o1 = ObjectOf(m->getBody1());
+    if (!o0 || !o1) continue;
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      const PhysicsObject::Part* p0 = o0->PartFor(pt.m_index0);
+      const PhysicsObject::Part* p1 = o1->PartFor(pt.m_index1);
+      if (!p0 || !p1 || !p0->collider || !p1->collider) continue;
+      const bool swap = p1->id < p0->id;
+      const PhysicsObject::Part* pa = swap ? p1 : p0;
+      const PhysicsObject::Part* pb = swap ? p0 : p1;
+      const PhysicsObject* oa = swap ? o1 : o0;
+      const PhysicsObject* ob = swap ? o0 : o1;
+      ContactPair pair;
+      pair.key = (static_cast<uint64_t>(pa->id) << 32) | pb->id;
+      pair.a = pa->collider;
+      pair.b = pb->collider;
+      pair.trigger = o0->isTrigger || o1->isTrigger;
+      pair.relativeVelocity = ob->velocityBeforeStep - oa->velocityBeforeStep;
+      // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+      Vector3 normal = FromBt(pt.m_normalWorldOnB);
+      if (swap) normal = -normal;
+      ContactPoint cp;
+      cp.point = FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
+      cp.normal = normal;
+      cp.separation = static_cast<float>(pt.getDistance());
+      cp.thisCollider = pair.a;
+      cp.otherCollider = pair.b;
+      pair.impulse = normal * static_cast<float>(pt.getAppliedImpulse());
+      pair.points.push_back(cp);
+      pairs.push_back(std::move(pair));
+    }
+  }
+  // One entry per collider pair, whatever number of manifolds and points named it.
+  std::stable_sort(pairs.begin(), pairs.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  size_t out = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (out > 0 && pairs[out - 1].key == pairs[i].key) {
+      auto& into = pairs[out - 1];
+      into.impulse += pairs[i].impulse;
+      into.points.insert(into.points.end(), pairs[i].points.begin(), pairs[i].points.end());
+    } else {
+      if (out != i) pairs[out] = std::move(pairs[i]);
+      ++out;
+    }
+  }
+  pairs.resize(out);
+}
+
+bool PhysicsWorld::QueryHitsTriggers(QueryTriggerInteraction q) const {
+  if (q == QueryTriggerInteraction::Collide) return true;
+  if (q == QueryTriggerInteraction::Ignore) return false;
+  return queriesHitTriggers;
+}
+
+namespace {
+
+struct RayFilter {
+  const PhysicsWorld* world;
+  int layerMask;
+  bool hitTriggers;
+  const Rigidbody* ignoreBody;
+
+  bool ObjectPasses(const btCollisionObject* o) const {
+    const PhysicsObject* po = ObjectOf(o);
+    if (!po) return false;
+    if (po->isTrigger && !hitTriggers) return false;
+    if (ignoreBody && po->body == ignoreBody) return false;
+    return true;
+  }
+  const PhysicsObject::Part* PartPasses(const btCollisionWorld::LocalRayResult& r) const {
+    const PhysicsObject* po = ObjectOf(r.m_collisionObject);
+    if (!po) return nullptr;
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const PhysicsObject::Part* part = po->PartFor(child);
+    if (!part || !part->collider) return nullptr;
+    if (((layerMask >> part->layer) & 1) == 0) return nullptr;
+    return part;
+  }
+};
+
+struct Found {
+  float fraction = 1;
+  btVector3 normal;
+  const btCollisionObject* object = nullptr;
+  const PhysicsObject::Part* part = nullptr;
+};
+
+class ClosestRay : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit ClosestRay(const RayFilter& f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.ObjectPasses(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const PhysicsObject::Part* part = filter.PartPasses(r);
+    if (!part) return m_closestHitFraction;
+    if (r.m_hitFraction > best.fraction) return m_closestHitFraction;
+    best.fraction = static_cast<float>(r.m_hitFraction);
+    best.object = r.m_collisionObject;
+    best.part = part;
+    best.normal = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+  RayFilter filter;
+  Found best;
+};
+
+class AllRay : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit AllRay(const RayFilter& f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.ObjectPasses(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const PhysicsObject::Part* part = filter.PartPasses(r);
+    if (!part) return m_closestHitFraction;
+    Found f;
+    f.fraction = static_cast<float>(r.m_hitFraction);
+    f.object = r.m_collisionObject;
+    f.part = part;
+    f.normal = normalInWorld ? r.m_hitNormalLocal
+                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    found.push_back(f);
+    m_collisionObject = r.m_collisionObject;
+    return m_closestHitFraction;  // keep looking past this hit
+  }
+  RayFilter filter;
+  std::vector<Found> found;
+};
+
+}  // namespace
+
+namespace {
+// The scene side of a hit (transform, game object) is filled by the Physics facade.
+void FillRaycastHit(RaycastHit& hit, Collider* collider, Rigidbody* body, Vector3 point, Vector3 normal,
+                    float distance) {
+  hit = RaycastHit{};
+  hit.collider = collider;
+  hit.rigidbody = body;
+  hit.point = point;
+  hit.normal = normal;
+  hit.distance = distance;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, const Rigidbody* ignoreBody,
+                           const btCollisionObject** hitObject) {
+  Vector3 dir = direction.Normalized();
+  if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  float length = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * length);
+  ClosestRay cb(RayFilter{this, layerMask, QueryHitsTriggers(triggers), ignoreBody});
+  dynamics->rayTest(from, to, cb);
+  if (!cb.best.part) return false;
+  const PhysicsObject* po = ObjectOf(cb.best.object);
+  FillRaycastHit(hit, cb.best.part->collider, po ? po->body : nullptr,
+                 FromBt(from.lerp(to, cb.best.fraction)), FromBt(cb.best.normal.normalized()),
+                 cb.best.fraction * length);
+  if (hitObject) *hitObject = cb.best.object;
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  Vector3 dir = direction.Normalized();
+  if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return hits;
+  float length = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * length);
+  AllRay cb(RayFilter{this, layerMask, QueryHitsTriggers(triggers), nullptr});
+  dynamics->rayTest(from, to, cb);
+  std::stable_sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+  for (const Found& f : cb.found) {
+    RaycastHit hit;
+    const PhysicsObject* po = ObjectOf(f.object);
+    FillRaycastHit(hit, f.part->collider, po ? po->body : nullptr, FromBt(from.lerp(to, f.fraction)),
+                   FromBt(f.normal.normalized()), f.fraction * length);
+    hits.push_back(hit);
+  }
+  return hits;
+}
