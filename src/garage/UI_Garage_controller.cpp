@@ -28,3 +28,8 @@ void UI_Garage_controller::BeginAds() {}
 void UI_Garage_controller::EndAds() {
   // The overlay stays until the advert service's block timer hides it.
 }
+
+void UI_Garage_controller::ShowNewCar(const std::string& templateName) {
+  newCarName = templateName;
+  winNewCarShown = true;
+}

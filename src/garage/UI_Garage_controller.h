@@ -29,11 +29,16 @@ class UI_Garage_controller {
 
   // --- panels ---
   bool rewardedBlockShown = false;  // the advert block panel
+  bool winNewCarShown = false;      // the new-car popup
+  std::string newCarName;           // template name of the car the popup shows
 
   // Fills the mirrors from the store (the hub's wake-up).
   void LoadMirrors();
   // Writes PlayerInfo gold and money into the multiplayer labels.
   void UpdateMPText();
+
+  // Opens the new-car popup for a car template.
+  void ShowNewCar(const std::string& templateName);
 
   // --- adverts ---
   void BeginAds();

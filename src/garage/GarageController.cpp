@@ -1,0 +1,25 @@
+#include "garage/GarageController.h"
+
+#include "core/Currency.h"
+#include "core/PlayerInfo.h"
+#include "online/PlayfabController.h"
+
+GarageController* GarageController::instance = nullptr;
+bool GarageController::tutorialMoneyPending = false;
+int GarageController::tutorialRewardMoney = 1500;
+
+GarageController::GarageController() { instance = this; }
+
+GarageController::~GarageController() {
+  if (instance == this) instance = nullptr;
+}
+
+void GarageController::Init() {
+  if (isInit) return;
+  isInit = true;
+  if (tutorialMoneyPending) {
+    tutorialMoneyPending = false;
+    PlayerInfo::SetCurrency(Currency::MoneySingle, true, tutorialRewardMoney);
+    if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The showroom of the "menu" scene: the car chosen in the garage and the start-up
+// work once the save data are loaded. Registered in `instance` while the "menu"
+// scene is loaded.
+
+class GarageController {
+ public:
+  static GarageController* instance;
+
+  GarageController();
+  ~GarageController();
+  GarageController(const GarageController&) = delete;
+  GarageController& operator=(const GarageController&) = delete;
+
+  int currentCar = 0;  // index into the single-player car catalogue
+  bool isInit = false;
+
+  // Runs once per showroom after the save data are loaded; later calls only refresh.
+  void Init();
+
+  // Money the first-run tutorial still owes the player; paid by Init.
+  static bool tutorialMoneyPending;
+  static int tutorialRewardMoney;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The snapshot of the single-player cars available to the player, and the car
+// that became available since: the garage announces it once in the new-car popup.
+// Static; the snapshot and the pending car survive scene loads, so a car found at
+// the end of a run is announced when the menu is back.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class PlayerInfoOffline {
+ public:
+  PlayerInfoOffline() = delete;
+
+  // One catalogue car as the snapshot sees it.
+  struct CatalogueCar {
+    std::string templateName;
+    int price = 0;  // experience needed
+  };
+
+  // --- where the catalogue comes from (the car catalogue fills these) ---
+  // The single-player cars in catalogue order; absent: no catalogue.
+  static std::function<std::vector<CatalogueCar>()> catalogue;
+  // Template names of the catalogue's opened cars.
+  static std::function<std::vector<std::string>()> openedCars;
+  // Template name of the vehicle controller's current car; absent or "": no player car.
+  static std::function<std::string()> currentPlayerCar;
+
+  // --- state ---
+  static std::vector<std::string> cars;  // the snapshot
+  static bool isInit;
+  static std::string carNew;  // template name of the car waiting to be announced; "" for none
+
+  // Takes a new snapshot of the cars available now.
+  static void Setup();
+  // The most expensive car that became available since the snapshot; "" for none.
+  static std::string CheckNewCar();
+  // Catalogue index of a template name; 0 when absent.
+  static int GetCarID(const std::string& templateName);
+  // Announces a newly available car in the hub's popup.
+  static void TryViewNewCar();
+  // Back to program start.
+  static void Reset();
+
+ private:
+  static bool IsAvailable(const CatalogueCar& car, const std::vector<std::string>& opened, int exp);
+};

@@ -1,0 +1,65 @@
+#include "rewards/DRController.h"
+
+#include "core/stores/ProgressStore.h"
+#include "garage/UI_Garage_controller.h"
+#include "rewards/GameClock.h"
+#include "rewards/TimerText.h"
+
+DRController* DRController::instance = nullptr;
+
+DRController::DRController() {
+  if (instance == nullptr) {
+    instance = this;
+  } else {
+    destroyed = true;
+  }
+}
+
+DRController::~DRController() {
+  if (instance == this) instance = nullptr;
+}
+
+int64_t DRController::Now() {
+  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
+}
+
+bool DRController::IsAvailable() const { return dailyRewardTimeStamp - Now() <= 0; }
+
+std::string DRController::GetTimerAsString() const {
+  return TimerText::DaysHoursMinutesSeconds(dailyRewardTimeStamp - Now());
+}
+
+void DRController::OpenWindow() {
+  windowOpen = true;
+  isNew = false;
+}
+
+void DRController::LoadData() {
+  isNew = !ProgressStore::HasKey("rewardCurr") || !ProgressStore::HasKey("dailyRewardTimeStamp");
+  dailyRewardTimeStamp = ProgressStore::GetLong("dailyRewardTimeStamp", Now());
+  // An index from another device's text may lie outside this calendar.
+  if (rewardCurr < 0 || (!rewardList.empty() && rewardCurr >= static_cast<int>(rewardList.size()))) rewardCurr = 0;
+  ProgressStore::SetInt("rewardCurr", rewardCurr);
+  ProgressStore::SetLong("dailyRewardTimeStamp", dailyRewardTimeStamp);
+  ProgressStore::Save();
+  if (!isNew && IsAvailable() && UI_Garage_controller::instance != nullptr) OpenWindow();
+  isLoaded = true;
+}
+
+void DRController::OnMenuLoaded() {
+  if (destroyed) return;
+  if (isNew) {
+    if (isLoaded) OpenWindow();
+  } else if (isLoaded && IsAvailable()) {
+    OpenWindow();
+  }
+}
+
+void DRController::SetNextReward() {
+  dailyRewardTimeStamp = Now() + 86400;
+  ++rewardCurr;
+  if (rewardCurr >= static_cast<int>(rewardList.size())) rewardCurr = 0;
+  ProgressStore::SetInt("rewardCurr", rewardCurr);
+  ProgressStore::SetLong("dailyRewardTimeStamp", dailyRewardTimeStamp);
+  ProgressStore::Save();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The daily reward calendar: a designer list of days, each one reward; the
+// current day can be claimed once its time has come, then the next day is due
+// 24 hours later. Days do not expire, and after the last the list starts again.
+
+#include "rewards/CrateData_Item.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DRController {
+ public:
+  static DRController* instance;
+
+  DRController();
+  ~DRController();
+  DRController(const DRController&) = delete;
+  DRController& operator=(const DRController&) = delete;
+
+  int rewardCurr = 0;                // day to claim next, 0-based ("rewardCurr")
+  int64_t dailyRewardTimeStamp = 0;  // from when that day can be claimed ("dailyRewardTimeStamp")
+  std::vector<std::shared_ptr<CrateData_Item>> rewardList;
+  bool isLoaded = false;
+  bool isNew = false;
+  bool windowOpen = false;  // the hub's calendar window
+  bool destroyed = false;
+
+  // After the profile loader has set rewardCurr and stored the time stamp.
+  void LoadData();
+  // The "menu" scene loaded.
+  void OnMenuLoaded();
+  bool IsAvailable() const;
+  std::string GetTimerAsString() const;
+  // Moves to the next day, due 24 hours from now.
+  void SetNextReward();
+
+ private:
+  void OpenWindow();
+  static int64_t Now();
+};

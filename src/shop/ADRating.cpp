@@ -1,0 +1,48 @@
+#include "shop/ADRating.h"
+
+#include "core/stores/ProgressStore.h"
+#include "garage/UI_Garage_controller.h"
+
+#include <algorithm>
+
+ADRating* ADRating::instance = nullptr;
+
+ADRating::ADRating() {
+  if (instance == nullptr) {
+    instance = this;
+    rating = std::clamp(ProgressStore::GetInt("ADRating", 50), 0, kMax);
+  } else {
+    destroyed = true;
+  }
+}
+
+ADRating::~ADRating() {
+  if (instance == this) instance = nullptr;
+}
+
+void ADRating::AddRating(bool isAdd) {
+  rating = std::clamp(rating + (isAdd ? numRatingForAdd : -numRatingForRemove), 0, kMax);
+  ProgressStore::SetInt("ADRating", rating);
+  ProgressStore::Save();
+}
+
+void ADRating::AfterCheck(bool internet) {
+  AddRating(internet);
+  if (rating <= numRatingForAlert && UI_Garage_controller::instance != nullptr) warningShown = true;
+}
+
+void ADRating::OnSceneLoaded(const std::string& sceneName) {
+  if (destroyed || sceneName != "menu") return;
+  isTimer = true;
+  timer = 0;
+}
+
+void ADRating::Update(float deltaTime, bool internet) {
+  if (!isTimer) return;
+  timer += deltaTime;
+  if (timer < 1) return;
+  timer = 0;
+  isTimer = false;
+  // Only an offline menu load costs allowance; online loads leave it.
+  if (!internet) AfterCheck(false);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The offline-play allowance: a stored score that shrinks each time the menu
+// loads without internet and, at 0, stops location runs from starting offline
+// (unless adverts were bought away). Internet coming back at 0 lifts it one step.
+
+#include <string>
+
+class ADRating {
+ public:
+  static ADRating* instance;
+
+  ADRating();
+  ~ADRating();
+  ADRating(const ADRating&) = delete;
+  ADRating& operator=(const ADRating&) = delete;
+
+  static constexpr int kMax = 150;
+
+  int rating = 50;  // "ADRating", 0..150
+  int numRatingForAdd = 7;
+  int numRatingForRemove = 5;
+  int numRatingForAlert = 15;
+  bool isTimer = false;
+  float timer = 0;
+  bool warningShown = false;  // the hub's no-internet warning window
+  bool destroyed = false;
+
+  // Raises by the add step or lowers by the remove step, clamps and stores.
+  void AddRating(bool isAdd);
+  // After the internet check on a menu load.
+  void AfterCheck(bool internet);
+  // The menu loaded: the 1 s wait starts.
+  void OnSceneLoaded(const std::string& sceneName);
+  // Once per frame; `internet` is the reachability verdict read when the wait ends.
+  void Update(float deltaTime, bool internet);
+};
