@@ -1,0 +1,148 @@
+#include "BackendFixture.h"
+
+#include <atomic>
+
+namespace {
+struct Player {
+  std::string id;
+  std::string name;
+};
+}  // namespace
+
+class BackendBoardTest : public BackendTest {
+ protected:
+  // Logs in as `customId` (named `name`) and sets the statistic.
+  Player Score(const std::string& customId, const std::string& name, const std::string& stat, int32_t value) {
+    Player p{LoginAs(customId).playerId, name};
+    SetName(name);
+    DoneReply r;
+    backend->UpdatePlayerStatistics({{stat, value}}, r.OkDone(), r.Failed());
+    EXPECT_TRUE(PumpUntil([&] { return r.Done(); }));
+    EXPECT_FALSE(r.error.has_value());
+    return p;
+  }
+  LeaderboardResult Top(const std::string& stat, int start, int count, std::optional<int> version = std::nullopt) {
+    Reply<LeaderboardResult> r;
+    backend->GetLeaderboard(stat, start, count, version, r.Ok(), r.Failed());
+    EXPECT_TRUE(PumpUntil([&] { return r.Done(); }));
+    return r.value.value_or(LeaderboardResult{});
+  }
+  LeaderboardResult Around(const std::string& stat, int count, std::optional<int> version = std::nullopt) {
+    Reply<LeaderboardResult> r;
+    backend->GetLeaderboardAroundPlayer(stat, count, version, r.Ok(), r.Failed());
+    EXPECT_TRUE(PumpUntil([&] { return r.Done(); }));
+    return r.value.value_or(LeaderboardResult{});
+  }
+  static std::vector<std::string> Names(const LeaderboardResult& r) {
+    std::vector<std::string> out;
+    for (const auto& e : r.entries) out.push_back(e.displayName);
+    return out;
+  }
+};
+
+TEST_F(BackendBoardTest, AValueOfOneVersionIsNotSeenInTheNextButStaysOnTheEarlierBoard) {
+  Score("a", "Alpha", "Bronze", 120);
+  EXPECT_EQ(backend->StartNewStatisticVersion("Bronze"), 1);
+
+  Reply<std::vector<StatisticValue>> mine;
+  backend->GetPlayerStatistics({"Bronze"}, mine.Ok(), mine.Failed());
+  ASSERT_TRUE(PumpUntil([&] { return mine.Done(); }));
+  ASSERT_TRUE(mine.value);
+  EXPECT_TRUE(mine.value->empty()) << "the new season starts without the old value";
+
+  Score("b", "Bravo", "Bronze", 5);
+  LeaderboardResult now = Top("Bronze", 0, 10);
+  EXPECT_EQ(now.version, 1);
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"Bravo"}));
+
+  LeaderboardResult earlier = Top("Bronze", 0, 10, 0);
+  EXPECT_EQ(earlier.version, 0);
+  ASSERT_EQ(Names(earlier), (std::vector<std::string>{"Alpha"}));
+  EXPECT_EQ(earlier.entries[0].value, 120);
+
+  // The login's statistics carry the current version only.
+  CombinedInfoRequest withStats;
+  withStats.statistics = true;
+  LoginResult alpha = LoginAs("a", withStats);
+  ASSERT_TRUE(alpha.info.statistics);
+  EXPECT_TRUE(alpha.info.statistics->empty());
+  LoginResult bravo = LoginAs("b", withStats);
+  ASSERT_EQ(bravo.info.statistics->size(), 1u);
+  EXPECT_EQ(bravo.info.statistics->at(0).version, 1);
+}
+
+TEST_F(BackendBoardTest, EqualValuesKeepTheOrderInWhichTheyWereReached) {
+  Score("p1", "First", "Silver", 50);
+  Score("p2", "Second", "Silver", 50);
+  Score("p3", "Top", "Silver", 90);
+  Score("p4", "Third", "Silver", 50);
+  // Sending the same value again keeps the place among equals.
+  Score("p1", "First", "Silver", 50);
+  LeaderboardResult board = Top("Silver", 0, 10);
+  EXPECT_EQ(Names(board), (std::vector<std::string>{"Top", "First", "Second", "Third"}));
+  for (size_t i = 0; i < board.entries.size(); ++i) EXPECT_EQ(board.entries[i].position, int(i));
+  EXPECT_EQ(Names(Top("Silver", 1, 2)), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_TRUE(Top("Silver", 10, 5).entries.empty());
+}
+
+TEST_F(BackendBoardTest, AroundPlayerWindowsStayFullAtBothEnds) {
+  // Seven players, values 70, 60, ... 10; "P3" has ties with "P3b".
+  std::vector<std::pair<std::string, int>> players = {{"P0", 70}, {"P1", 60}, {"P2", 50}, {"P3", 40},
+                                                      {"P3b", 40}, {"P5", 20}, {"P6", 10}};
+  for (const auto& [name, value] : players) Score(name, name, "Gold", value);
+
+  struct Case {
+    std::string me;
+    int count;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{"P3", 3, {"P2", "P3", "P3b"}}, Case{"P3b", 3, {"P3", "P3b", "P5"}},
+                        Case{"P0", 3, {"P0", "P1", "P2"}}, Case{"P6", 3, {"P3b", "P5", "P6"}},
+                        Case{"P3", 0, {"P0", "P1", "P2", "P3", "P3b", "P5", "P6"}}}) {
+    LoginAs(c.me);
+    LeaderboardResult r = Around("Gold", c.count);
+    EXPECT_EQ(Names(r), c.expected) << c.me << " count " << c.count;
+  }
+
+  // A player without a value sees the end of the board and is not on it.
+  LoginAs("newcomer");
+  LeaderboardResult r = Around("Gold", 2);
+  EXPECT_EQ(Names(r), (std::vector<std::string>{"P5", "P6"}));
+  EXPECT_EQ(r.entries[0].position, 5);
+}
+
+TEST_F(BackendBoardTest, ScheduledVersionsAdvanceWithTheClockAndReportTheNextReset) {
+  auto now = std::make_shared<std::atomic<int64_t>>(1'000'000);
+  config.clock = [now] { return now->load(); };
+  config.statisticResetSeconds = {{"Platinum", 3600}};
+  backend = Make();
+  Score("a", "Alpha", "Platinum", 10);
+  LeaderboardResult first = Top("Platinum", 0, 10);
+  EXPECT_EQ(first.version, 0);
+  ASSERT_TRUE(first.nextReset);
+  EXPECT_EQ(*first.nextReset, 1'000'000 + 3600);
+
+  *now = 1'000'000 + 3 * 3600 + 5;  // three resets passed while nobody asked
+  LeaderboardResult later = Top("Platinum", 0, 10);
+  EXPECT_EQ(later.version, 3);
+  EXPECT_TRUE(later.entries.empty());
+  EXPECT_EQ(*later.nextReset, 1'000'000 + 4 * 3600);
+  EXPECT_FALSE(Top("Platinum", 0, 10, 0).nextReset.has_value()) << "an earlier version has no reset ahead";
+}
+
+TEST_F(BackendBoardTest, BadBoardRequestsAnswerInvalidInput) {
+  LoginAs("a");
+  struct Case {
+    std::string stat;
+    int start, count;
+    std::optional<int> version;
+  };
+  for (const Case& c : {Case{"", 0, 10, {}}, Case{"Gold", -1, 10, {}}, Case{"Gold", 0, 0, {}}, Case{"Gold", 0, 100000, {}},
+                        Case{"Gold", 0, 10, -3}}) {
+    Reply<LeaderboardResult> r;
+    backend->GetLeaderboard(c.stat, c.start, c.count, c.version, r.Ok(), r.Failed());
+    ASSERT_TRUE(PumpUntil([&] { return r.Done(); }));
+    ASSERT_TRUE(r.error) << c.stat << " " << c.start << " " << c.count;
+    EXPECT_EQ(r.error->message, "Invalid input parameters");
+  }
+}
