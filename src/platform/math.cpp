@@ -73,3 +73,96 @@ float Mathf::DeltaAngle(float current, float target) {
   if (d <= -180.0f) d += 360.0f;
   return d;
 }
+
+float Vector3::Angle(Vector3 from, Vector3 to) {
+  float d = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
+  if (d < 1e-15f) return 0;
+  float c = std::clamp(Dot(from, to) / d, -1.0f, 1.0f);
+  return std::acos(c) * Mathf::Rad2Deg;
+}
+
+Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
+  Vector3 d = target - current;
+  float m = d.Magnitude();
+  if (m <= maxDistanceDelta || m < 1e-9f) return target;
+  return current + d / m * maxDistanceDelta;
+}
+
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
+  float m = v.Magnitude();
+  return m > maxLength && m > 0 ? v * (maxLength / m) : v;
+}
+
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  t = Mathf::Clamp01(t);
+  if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+      .Normalized();
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  Vector3 f = forward.Normalized();
+  if (f.SqrMagnitude() < 1e-12f) return Identity();
+  Vector3 r = Vector3::Cross(up, f).Normalized();
+  if (r.SqrMagnitude() < 1e-12f) return FromToRotation(Vector3::Forward(), f);
+  Vector3 u = Vector3::Cross(f, r);
+  // Rotation matrix with columns r, u, f to a quaternion.
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
+  float trace = m00 + m11 + m22;
+  Quaternion q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q.Normalized();
+}
+
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+  Vector3 a = from.Normalized(), b = to.Normalized();
+  float d = Vector3::Dot(a, b);
+  if (d > 1.0f - 1e-6f) return Identity();
+  if (d < -1.0f + 1e-6f) {
+    Vector3 axis = Vector3::Cross(Vector3::Right(), a);
+    if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
+    return AngleAxis(180.0f, axis);
+  }
+  Vector3 c = Vector3::Cross(a, b);
+  return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
+}
+
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+  float angle = Angle(from, to);
+  if (angle <= 0.0f) return to;
+  return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+double Mathf::RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  if (std::isinf(value)) return value;
+  // rint follows the default rounding mode, which sends halves to even.
+  return std::nearbyint(value);
+}
+
+namespace {
+int SaturateToInt(double r) {
+  if (std::isnan(r)) return 0;
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
+}  // namespace
+
+int Mathf::RoundToInt(double value) { return SaturateToInt(RoundHalfEven(value)); }
+int Mathf::FloorToInt(double value) { return SaturateToInt(std::floor(value)); }
+int Mathf::CeilToInt(double value) { return SaturateToInt(std::ceil(value)); }

@@ -1,0 +1,232 @@
+#pragma once
+// The interface widgets, headless: each is a component that holds what the
+// player would see (texts, images, fills, colours, values) and raises the
+// events a touch would. Tests and the scripted player press buttons with
+// Click() and read the state back. A window front end can draw the same state.
+
+#include "platform/engine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// --- drawing ---
+
+// Something drawn: a colour, and whether it takes touches.
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  void Describe(FieldVisitor& f) override;
+};
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;
+  void Describe(FieldVisitor& f) override;
+};
+
+class Image : public Graphic {
+ public:
+  enum class Type : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  std::string sprite;       // the sprite's name; "" for none
+  Type type = Type::Simple;
+  float fillAmount = 1.0f;  // 0..1, for Filled images
+  bool preserveAspect = false;
+  void SetFillAmount(float value) { fillAmount = Mathf::Clamp01(value); }
+  void Describe(FieldVisitor& f) override;
+};
+
+// The alpha and touch switches of a whole branch of the interface.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+  void Describe(FieldVisitor& f) override;
+  // The alpha after every enclosing group's.
+  float EffectiveAlpha() const;
+};
+
+// The root of one screen of the interface.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  void Describe(FieldVisitor& f) override;
+};
+
+// --- controls ---
+
+// Something the player can work: it answers only while interactable, active
+// in the hierarchy, and inside groups that are interactable.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  bool IsInteractable() const;
+  void Describe(FieldVisitor& f) override;
+};
+
+class Button : public Selectable {
+ public:
+  Event<> onClick;
+  // A tap: raises onClick when the button answers; false when it does not.
+  bool Click();
+  int clickCount = 0;  // taps that raised onClick
+};
+
+class Slider : public Selectable {
+ public:
+  float minValue = 0, maxValue = 1;
+  bool wholeNumbers = false;
+  Event<float> onValueChanged;
+  float Value() const { return value; }
+  // Clamped (and rounded when wholeNumbers); raises onValueChanged when it changes.
+  void SetValue(float v);
+  // Without the event, as code that only shows a value does.
+  void SetValueWithoutNotify(float v);
+  float NormalizedValue() const;
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  float Clean(float v) const;
+  float value = 0;
+};
+
+class ToggleGroup;
+
+class Toggle : public Selectable {
+ public:
+  Event<bool> onValueChanged;
+  bool IsOn() const { return isOn; }
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { isOn = on; }
+  // A tap: flips the toggle when it answers.
+  bool Click();
+  Ref<ToggleGroup> group;
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  bool isOn = false;
+};
+
+// At most one toggle of the group is on.
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff = false;
+  void Describe(FieldVisitor& f) override;
+};
+
+class Dropdown : public Selectable {
+ public:
+  std::vector<std::string> options;
+  Event<int> onValueChanged;
+  int Value() const { return value; }
+  // Clamped to the options; raises onValueChanged when it changes.
+  void SetValue(int v);
+  void SetValueWithoutNotify(int v);
+  void ClearOptions() { options.clear(); value = 0; }
+  void AddOptions(const std::vector<std::string>& more) { options.insert(options.end(), more.begin(), more.end()); }
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  int value = 0;
+};
+
+class InputField : public Selectable {
+ public:
+  std::string text;
+  int characterLimit = 0;  // 0: no limit
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+  // Typing: sets the text (cut to the limit) and raises onValueChanged.
+  void SetText(const std::string& value);
+  // The player finishes editing: raises onEndEdit with the text.
+  void EndEdit();
+  void Describe(FieldVisitor& f) override;
+};
+
+// A scrolled view: the content's position as 0..1 on each axis.
+class ScrollRect : public Component {
+ public:
+  bool horizontal = true, vertical = true;
+  Vector2 normalizedPosition{0, 1};
+  Ref<Transform> content;
+  Event<Vector2> onValueChanged;
+  void SetNormalizedPosition(Vector2 p);
+  void Describe(FieldVisitor& f) override;
+};
+
+// --- motions ---
+
+// A window that opens and closes with a short scale and fade motion and is
+// hidden while closed. Open shows it and grows it from openFromScale to 1;
+// Close shrinks it and hides it at the end.
+class Panel : public Component {
+ public:
+  float openSeconds = 0.2f;
+  float closeSeconds = 0.15f;
+  float openFromScale = 0.8f;
+  bool fade = true;  // moves a CanvasGroup's alpha too, when the object has one
+  Event<> onOpened;
+  Event<> onClosed;
+  void Open();
+  void Close();
+  bool IsOpen() const { return isOpen; }
+  // The motion has finished.
+  bool IsSettled() const;
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  std::string TweenName() const;
+  bool isOpen = false;
+};
+
+// --- lists and wheels ---
+
+// A list of many rows drawn with a few reused row objects: the game fills a
+// row when it comes into view. Headless, it tracks which rows are in view.
+class ListView : public Component {
+ public:
+  int visibleRows = 5;
+  float jumpSeconds = 0.3f;
+  // Fills row object `row` with item `item`.
+  std::function<void(GameObject* row, int item)> fillRow;
+  void SetItemCount(int count);
+  int ItemCount() const { return itemCount; }
+  // The first item in view.
+  int FirstVisible() const { return firstVisible; }
+  // Scrolls so `item` is first in view; eased over jumpSeconds when `animate`.
+  void JumpTo(int item, bool animate = true);
+  // The reused row objects, children of this one (made from rowTemplate, or the
+  // first child used as the pattern).
+  std::string rowTemplate;
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  void Refill();
+  void EnsureRows();
+  int itemCount = 0;
+  int firstVisible = 0;
+  std::vector<Ref<GameObject>> rows;
+};
+
+// A prize wheel of weighted sectors. Spin picks a sector by weight (Random),
+// turns the wheel for spinSeconds and then raises onSpinEnd with the sector.
+class PrizeWheel : public Component {
+ public:
+  std::vector<float> weights;
+  float spinSeconds = 4.0f;
+  int extraTurns = 5;
+  Event<int> onSpinEnd;
+  // The chosen sector; -1 (logged) when no sector has weight or a spin runs.
+  int Spin();
+  bool IsSpinning() const { return spinning; }
+  int LastSector() const { return lastSector; }
+  void Describe(FieldVisitor& f) override;
+
+ private:
+  bool spinning = false;
+  int lastSector = -1;
+};
