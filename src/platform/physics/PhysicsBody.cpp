@@ -143,12 +143,14 @@ bool PhysicsBody::HasShapesOf(const Collider* collider) const {
 
 void PhysicsBody::SetShapePose(const Collider* collider, const btTransform& local) {
   btTransform toBody = ObjectToBody().inverse();
+  bool moved = false;
   for (size_t i = 0; i < shapes.size(); ++i) {
-    if (shapes[i].part.collider != collider) continue;
+    if (shapes[i].part.collider != collider || shapes[i].local == local) continue;
     shapes[i].local = local;
     compound->updateChildTransform(static_cast<int>(i), toBody * local, true);
+    moved = true;
   }
-  if (inWorld) world.Dynamics().updateSingleAabb(object.get());
+  if (moved && inWorld) world.Dynamics().updateSingleAabb(object.get());
 }
 
 void PhysicsBody::SetKind(Kind k) {

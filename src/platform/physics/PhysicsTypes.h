@@ -68,7 +68,8 @@ struct ContactPoint {
 };
 
 // What a collision callback is told about the other side of a contact.
-struct Collision {
+class Collision {
+ public:
   Collider* collider = nullptr;       // the other collider
   Rigidbody* rigidbody = nullptr;     // the other collider's body, if any
   GameObject* gameObject = nullptr;   // the other collider's object

@@ -1,0 +1,55 @@
+#pragma once
+// Turns the world's touching pairs into trigger and collision callbacks after each
+// step: enter for a new pair, stay while it lasts, exit when it ends, each once per
+// side. A side hears of a pair only while its object is shown and alive, and exit comes
+// only to a side that heard the enter, so every overlap is one enter and one exit.
+//
+// Callbacks run on a list made before the first of them, since a callback may hide or
+// destroy objects, which ends their pairs (the ends are told after the list is done).
+
+#include "platform/engine/Ref.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class ContactDispatcher {
+ public:
+  explicit ContactDispatcher(PhysicsWorld& world);
+
+  // The callbacks of the step just taken.
+  void Dispatch();
+  // A pair ended because one of its colliders left the world.
+  void PairBroken(const ContactPair& pair);
+
+ private:
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    uint64_t key;
+    bool trigger;
+    Ref<Collider> a, b;
+    ContactPair data;
+  };
+  // Which sides heard the enter of a live pair.
+  struct Heard {
+    bool a = false;
+    bool b = false;
+  };
+
+  bool SideLive(const Collider* c) const;
+  void Send(Collider* self, Collider* other, const Event& e, bool selfIsA);
+  void SendExit(const Event& e, Heard sides);
+  void FlushBroken();
+
+  PhysicsWorld& world;
+  std::map<uint64_t, Heard> heard;  // ordered: walks are the same every run
+  bool dispatching = false;
+  struct Broken {
+    Event event;
+    Heard sides;
+  };
+  std::vector<Broken> broken;
+};

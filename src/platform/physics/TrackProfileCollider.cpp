@@ -1,0 +1,51 @@
+#include "platform/physics/TrackProfileCollider.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Fields.h"
+#include "platform/log.h"
+#include "platform/physics/OwningShapes.h"
+
+#include <cmath>
+
+DUSTLINE_COMPONENT(TrackProfileCollider)
+
+void TrackProfileCollider::Describe(FieldVisitor& f) {
+  Collider::Describe(f);
+  f("points", points);
+  f("depth", depth);
+  f("thickness", thickness);
+}
+
+std::unique_ptr<btCollisionShape> TrackProfileCollider::MakeShape(Vector3 s) const {
+  if (points.size() < 2) {
+    Log::Error("TrackProfileCollider on '{}': needs at least two points, has {}", Name(), points.size());
+    return nullptr;
+  }
+  const float halfDepth = std::max(0.01f, depth * s.z * 0.5f);
+  const float thick = std::max(0.05f, thickness);
+  auto compound = std::make_unique<OwningCompoundShape>();
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    Vector2 a{points[i].x * s.x, points[i].y * s.y};
+    Vector2 b{points[i + 1].x * s.x, points[i + 1].y * s.y};
+    Vector2 d = b - a;
+    float len = d.Magnitude();
+    if (len < 1e-4f) continue;  // repeated point
+    // Left of the direction of travel is the open side: for a track toward +x, up.
+    Vector2 n{-d.y / len, d.x / len};
+    Vector2 a2 = a - n * thick, b2 = b - n * thick;
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (Vector2 p : {a, b, b2, a2}) {
+      hull->addPoint(btVector3(p.x, p.y, -halfDepth), false);
+      hull->addPoint(btVector3(p.x, p.y, halfDepth), false);
+    }
+    hull->recalcLocalAabb();
+    hull->setMargin(0.01f);
+    compound->AddOwned(std::move(hull), btTransform::getIdentity());
+  }
+  if (compound->getNumChildShapes() == 0) {
+    Log::Error("TrackProfileCollider on '{}': all points coincide", Name());
+    return nullptr;
+  }
+  compound->recalculateLocalAabb();
+  return compound;
+}
