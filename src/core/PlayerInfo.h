@@ -25,6 +25,7 @@
 #include <vector>
 
 class CrateData;
+class MultiplayerProfileString;
 
 class PlayerInfo {
  public:
@@ -77,6 +78,10 @@ class PlayerInfo {
   static void Load(const std::string& text);
   // Sets the league opponent's avatar from another player's text; touches nothing else.
   static void LoadAvatarsOtherPlayer(const std::string& text);
+
+  // The two halves of Load: a text merged with the store, or the store alone.
+  static void LoadMerge(const MultiplayerProfileString& text);
+  static void LoadLocal();
 
   // --- multiplayer car records ---
   static std::shared_ptr<CarInfo> GetCarProgress(const std::string& carName, bool isNeedAddIfNot);

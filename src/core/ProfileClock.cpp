@@ -1,9 +1,20 @@
 #include "core/ProfileClock.h"
 
-#include "platform/device.h"
+#include "rewards/GameClock.h"
+
+#include <cmath>
 
 namespace ProfileClock {
 
-int64_t GameNow() { return DeviceClock::UnixSeconds(); }
+namespace {
+int64_t DeviceLocalNow() { return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime())); }
+}  // namespace
+
+int64_t GameNow() { return GameClock::instance ? GameClock::instance->NowUnix() : DeviceLocalNow(); }
+
+int64_t SettledNow() {
+  if (GameClock::instance && GameClock::instance->isInitialized) return GameClock::instance->NowUnix();
+  return DeviceLocalNow();
+}
 
 }  // namespace ProfileClock
