@@ -1,20 +1,20 @@
 #include "core/CarData.h"
 
 #include "core/AllData.h"
-#include "core/Rounding.h"
+#include "platform/math.h"
 #include "core/UpgradeData.h"
 
-int CarData::GetEngineByLevel(int level) const {
-  return GetValByUpgradeAndLevel(AllData::Instance ? AllData::Instance->upgradeEngine.get() : nullptr, level);
+namespace {
+// Without the registry's upgrade the car keeps its base value at every level.
+int ByLevel(const CarData& car, std::shared_ptr<UpgradeData> AllData::*upgrade, int base, int level) {
+  const UpgradeData* up = AllData::Instance ? (AllData::Instance->*upgrade).get() : nullptr;
+  return up ? car.GetValByUpgradeAndLevel(up, level) : base;
 }
+}  // namespace
 
-int CarData::GetSpeedByLevel(int level) const {
-  return GetValByUpgradeAndLevel(AllData::Instance ? AllData::Instance->upgradeSpeed.get() : nullptr, level);
-}
-
-int CarData::GetNitroByLevel(int level) const {
-  return GetValByUpgradeAndLevel(AllData::Instance ? AllData::Instance->upgradeNitro.get() : nullptr, level);
-}
+int CarData::GetEngineByLevel(int level) const { return ByLevel(*this, &AllData::upgradeEngine, engineBase, level); }
+int CarData::GetSpeedByLevel(int level) const { return ByLevel(*this, &AllData::upgradeSpeed, speedBase, level); }
+int CarData::GetNitroByLevel(int level) const { return ByLevel(*this, &AllData::upgradeNitro, nitroBase, level); }
 
 int CarData::GetValByUpgradeAndLevel(const UpgradeData* upgrade, int level) const {
   if (upgrade == nullptr) return 0;
@@ -27,5 +27,5 @@ int CarData::GetValByUpgradeAndLevel(const UpgradeData* upgrade, int level) cons
     base = nitroBase;
   }
   const float b = static_cast<float>(base);
-  return Rounding::HalfEvenToInt(b + (upgrade->valKoef * b) * static_cast<float>(level));
+  return Mathf::RoundToInt(b + (upgrade->valKoef * b) * static_cast<float>(level));
 }

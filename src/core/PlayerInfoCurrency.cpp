@@ -2,7 +2,7 @@
 
 #include "core/PlayerInfo.h"
 #include "core/ProfileClock.h"
-#include "core/Rounding.h"
+#include "platform/math.h"
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
@@ -142,5 +142,5 @@ int PlayerInfo::accountAgeInHour() {
   // millions of hours old, so an unsettled clock reads the device time instead.
   const int64_t diff = ProgressStore::GetLong("AccountCreateTimeStamp", 0) - ProfileClock::SettledNow();
   const float hours = static_cast<float>(diff) / 3600.0f;
-  return std::abs(Rounding::HalfEvenToInt(hours));
+  return std::abs(Mathf::RoundToInt(hours));
 }

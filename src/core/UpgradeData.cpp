@@ -1,8 +1,8 @@
 #include "core/UpgradeData.h"
 
-#include "core/Rounding.h"
+#include "platform/math.h"
 
 int UpgradeData::GetPriceByLevel(int level) const {
   const float p = static_cast<float>(priceBase);
-  return Rounding::HalfEvenToInt(p + (priceKoef * p) * static_cast<float>(level));
+  return Mathf::RoundToInt(p + (priceKoef * p) * static_cast<float>(level));
 }
