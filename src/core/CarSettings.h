@@ -5,26 +5,29 @@
 // operations that put the player's stored upgrade levels, paint, size and
 // suspension on the car when it is created (and again after each garage change).
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/math.h"
 
 #include <string>
 #include <vector>
 
 class GameObject;
-class Material;
-class VehicleController;
+class Renderer;
+class VehicleRules;
 
 // A car description in one language.
 struct CarInfoDesc {
   std::string lang;
   std::string desc;
+  void Describe(FieldVisitor& f);
 };
 
-class CarSettings {
+class CarSettings : public Component {
  public:
   // The car whose settings were set up most recently (the garage, the run and the
   // size window act on it).
-  static CarSettings* instance;
+  static inline Ref<CarSettings> instance;
 
   // --- designer fields, in the order the content names them ---
   bool isCarTime = false;   // obtained through the timed car assembly
@@ -36,14 +39,14 @@ class CarSettings {
   int typeCar = 0;          // 0 SUV, 1 truck, 2 tractor, 3 war
   int price = 0;            // experience at which an ordinary car opens
   Color baseColor{0.5f, 0.5f, 0.5f, 1};
-  Material* carMat = nullptr;            // the paint; "_Color" is the paint colour
-  GameObject* goCrate = nullptr;         // a crate carried on the car (quests)
-  GameObject* goCrateParticle = nullptr;  // its break effect
+  Ref<Renderer> carMat;            // the body whose material is the paint ("_Color")
+  Ref<GameObject> goCrate;         // a crate carried on the car (quests)
+  Ref<GameObject> goCrateParticle;  // its break effect
   int fuelLevel = 0, winchLevel = 0, speedLevel = 0, powerLevel = 0;
   float distance = 4, height = 1, heightOffset = 0;  // garage camera placement
-  VehicleController* car_Controller = nullptr;
-  bool isTractor = false;           // the track is never widened
-  GameObject* effectPos = nullptr;  // where a trail effect is attached
+  Ref<VehicleRules> car_Controller;
+  bool isTractor = false;       // the track is never widened
+  Ref<GameObject> effectPos;    // where a trail effect is attached
   float baseSpeed = 0, baseFuel = 0, basePower = 0, baseWinch = 0;
   float currSize = 100, minSize = 80, maxSize = 200;
   int priceSize = 4000;
@@ -52,6 +55,11 @@ class CarSettings {
   float defDistWheel = 100;  // lateral wheel offset, taken from the car at its first set-up
   float maxDistWheel = 150;  // size percent from which the track widens
   float kRot = 1;            // how strongly the pedals turn the car in the air
+
+  // --- lifecycle ---
+  void Awake() override;
+  void Start() override;
+  void Describe(FieldVisitor& f) override;
 
   // --- set-up ---
   // Applies the stored levels, paint, size and suspension to this car and saves.

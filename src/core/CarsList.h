@@ -6,6 +6,9 @@
 // carousel order, the cars the player may drive now, the time cars still to
 // assemble and the cars a chest roulette may award. A persistent service.
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
 #include <string>
 #include <vector>
 
@@ -14,7 +17,7 @@ class CarSettings;
 
 // One catalogue car and its price, for the price-ordered list.
 struct CarSort {
-  GameObject* car = nullptr;
+  Ref<GameObject> car;
   int Price = 0;
 
   // Orders by price ascending; a missing other record is smaller.
@@ -23,25 +26,45 @@ struct CarSort {
   int GetHashCode() const { return Price; }
 };
 
-class CarsList {
+// The catalogue's car templates are read from data/templates once, kept hidden
+// under the catalogue's object, and spawned by their template name.
+class CarsList : public Component {
  public:
-  static CarsList* instance;
+  using CarRef = Ref<GameObject>;
+  static inline Ref<CarsList> instance;
 
-  // --- designer fields ---
-  std::vector<GameObject*> cars;   // the catalogue, in designer order
-  GameObject* diskTire = nullptr;        // wheel catalogue of SUVs
-  GameObject* diskTireTrucks = nullptr;  // wheel catalogue of trucks, tractors and war cars
-  std::vector<GameObject*> carsRouletteInGarage;  // never rebuilt at run time
-  GameObject* carRouletteFree = nullptr;          // the roulette's guaranteed car, optional
-  std::vector<GameObject*> suvs, trucks, tractors, wars;  // sold by each car pack
-  GameObject* spray = nullptr;  // water spray that wheels create in water
+  // --- designer fields (template names in the content) ---
+  std::vector<std::string> carNames;  // "cars": the catalogue, in designer order
+  std::vector<std::string> carsRouletteInGarageNames;  // "carsRouletteInGarage"
+  std::string carRouletteFreeName;                      // "carRouletteFree"
+  std::vector<std::string> suvNames, truckNames, tractorNames, warNames;  // pack contents
+  Ref<GameObject> diskTire;        // wheel catalogue of SUVs
+  Ref<GameObject> diskTireTrucks;  // wheel catalogue of trucks, tractors and war cars
+  std::string spray;               // template of the water spray wheels make in water
+
+  // --- the catalogue (the hidden templates, index = numeric id) ---
+  std::vector<CarRef> cars;
+  std::vector<CarRef> carsRouletteInGarage;  // never rebuilt at run time
+  CarRef carRouletteFree;                    // optional
+  std::vector<CarRef> suvs, trucks, tractors, wars;
 
   // --- derived lists (valid after SetupCarsSorted) ---
   std::vector<CarSort> carsSortedByPrice;
-  std::vector<GameObject*> carsOpened;
-  std::vector<GameObject*> carsTime;
-  std::vector<GameObject*> carsRoulette;
-  std::vector<GameObject*> carsSorted;
+  std::vector<CarRef> carsOpened;
+  std::vector<CarRef> carsTime;
+  std::vector<CarRef> carsRoulette;
+  std::vector<CarRef> carsSorted;
+
+  // --- lifecycle ---
+  // The first catalogue registers and survives scene loads; a later copy removes
+  // itself. The first one reads its templates.
+  void Awake() override;
+  void OnDestroy() override;
+  void Describe(FieldVisitor& f) override;
+  // Reads the named templates into `cars` and the other arrays (hidden, never awake).
+  void LoadTemplates();
+  // Adds one already built template object to the catalogue (tests, tools).
+  void AddCar(GameObject* carTemplate);
 
   // --- operations ---
   // Rebuilds the derived lists from ownership flags, experience and pack flags.
@@ -56,11 +79,15 @@ class CarsList {
   std::string GetCarSettingsName(const std::string& templateName) const;
   std::string GetTemplateName(const std::string& settingsName) const;
   // A uniformly drawn car of the type, in catalogue order; none when the type is empty.
-  GameObject* GetRandomCarByType(int typeCar) const;
+  CarRef GetRandomCarByType(int typeCar) const;
 
   // --- reading a template ---
   static std::string TemplateName(const GameObject* car);
   static CarSettings* SettingsOf(const GameObject* car);
   // The car pack flag that opens ordinary cars of a type ("" outside 0..3).
   static std::string PackFlag(int typeCar);
+
+ private:
+  CarRef LoadTemplate(const std::string& name);
+  Ref<GameObject> holder;  // hidden parent of the templates
 };

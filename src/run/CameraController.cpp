@@ -1,0 +1,69 @@
+#include "run/CameraController.h"
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "run/CameraShake.h"
+#include "run/LevelController.h"
+#include "run/VehicleRules.h"
+
+DUSTLINE_COMPONENT(CameraController)
+
+void CameraController::Describe(FieldVisitor& f) {
+  f("isMP", isMP);
+  f("cam", cam);
+  f("minFOV", minFOV);
+  f("maxFOV", maxFOV);
+  f("chance", chance);
+  f("shakeDuration", shakeDuration);
+  f("shakeAmount", shakeAmount);
+  f("isTest", isTest);
+  f("finishParticles", finishParticles);
+  f("rain", rain);
+}
+
+void CameraController::Awake() { Singleton::Register(instance, this); }
+
+void CameraController::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void CameraController::Start() {
+  if (!cam) cam = GetComponentInChildren<Camera>(true);
+  animator = GetComponent<Animator>();
+  if (animator) animator->SetEnabled(false);
+  Singleton::Register(instance, this);
+  if (cam) {
+    CameraShake* shake = cam->gameObject->GetComponent<CameraShake>();
+    if (shake == nullptr) shake = cam->gameObject->AddComponent<CameraShake>();
+    shake->shakeAmount = shakeAmount;
+    shake->isTest = isTest;
+    shakeEffect = shake;
+    if (isTest) Shake();
+  }
+  koef = Vector3{0.7f, 1, -8};
+  if (LevelController::instance && LevelController::instance->resp) {
+    transform->SetPosition(LevelController::instance->resp->transform->Position());
+  }
+}
+
+float CameraController::FovTarget(float speed, float minFov, float maxFov) {
+  return minFov + (speed / 90.0f) * (maxFov - minFov);
+}
+
+void CameraController::LateUpdate() {
+  VehicleRules* player = VehicleRules::instance;
+  if (player != nullptr && cam) {
+    const float target = FovTarget(player->Speed(), minFOV, maxFOV);
+    cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, target, Time::deltaTime);
+  }
+  if (car) transform->SetPosition(car->Position() + koef);
+}
+
+void CameraController::Set() {
+  Log::Debug("Set");
+  if (VehicleRules::instance) car = VehicleRules::instance->transform;
+}
+
+void CameraController::Shake() {
+  if (shakeEffect) shakeEffect->StartShake(shakeDuration);
+}
