@@ -1,0 +1,68 @@
+#include "garage/PlayerInfoOffline.h"
+
+#include "core/stores/ProgressStore.h"
+#include "garage/GarageController.h"
+#include "garage/UI_Garage_controller.h"
+#include "platform/storage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NewCarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerInfoOffline::Reset();
+    PlayerInfoOffline::catalogue = [this] { return list; };
+    PlayerInfoOffline::currentPlayerCar = [this] { return driven; };
+    garage.currentCar = 0;
+  }
+  void TearDown() override { PlayerInfoOffline::Reset(); }
+  ScopedDeviceStorage storage;
+  GarageController garage;
+  std::vector<PlayerInfoOffline::CatalogueCar> list{
+      {"Starter", 0}, {"Jeep", 1000}, {"Truck", 3000}, {"Tractor", 3000}, {"Tank", 9000}};
+  std::string driven = "Starter";
+};
+
+TEST_F(NewCarTest, MostExpensiveNewCarWinsAndTiesKeepCatalogueOrder) {
+  ProgressStore::SetInt("exp", 500);
+  PlayerInfoOffline::Setup();
+  EXPECT_EQ(PlayerInfoOffline::cars, std::vector<std::string>{"Starter"});
+  ProgressStore::SetInt("exp", 3500);
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "Truck");
+  PlayerInfoOffline::Setup();
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");  // Tractor is in the new snapshot
+}
+
+TEST_F(NewCarTest, OwnedFlagCountsAndTheShownOrDrivenCarNever) {
+  PlayerInfoOffline::Setup();
+  ProgressStore::SetBool("Tank", true);
+  ProgressStore::SetBool("Jeep", true);
+  driven = "Tank";
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "Jeep");
+  garage.currentCar = 1;
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");
+}
+
+TEST_F(NewCarTest, NothingWithoutSnapshotCatalogueOrPlayerCar) {
+  ProgressStore::SetBool("Tank", true);
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");
+  PlayerInfoOffline::Setup();
+  driven = "";
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");
+}
+
+TEST_F(NewCarTest, TryViewNewCarShowsThePopupAndRetakesTheSnapshot) {
+  UI_Garage_controller hub;
+  PlayerInfoOffline::Setup();
+  ProgressStore::SetBool("Truck", true);
+  PlayerInfoOffline::TryViewNewCar();
+  EXPECT_TRUE(hub.winNewCarShown);
+  EXPECT_EQ(hub.newCarName, "Truck");
+  EXPECT_EQ(PlayerInfoOffline::carNew, "Truck");
+  EXPECT_EQ(PlayerInfoOffline::GetCarID("Truck"), 2);
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");
+}
+
+}  // namespace

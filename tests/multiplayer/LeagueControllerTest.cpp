@@ -1,0 +1,116 @@
+#include "multiplayer/LeagueController.h"
+
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Stat = LeagueController::Stat;
+
+class LeagueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(league.LoadLeagues(std::string(DUSTLINE_DATA_DIR) + "/catalogue/leagues.json"));
+    league.sendStatistics = [this](const std::vector<Stat>& updates) { sent.push_back(updates); };
+    league.getMyLeaderboard = [](bool) {};
+  }
+  static std::vector<std::pair<std::string, int>> Pairs(const std::vector<Stat>& stats) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const Stat& s : stats) out.emplace_back(s.name, s.value);
+    return out;
+  }
+  LeagueController league;
+  std::vector<std::vector<Stat>> sent;
+};
+
+TEST_F(LeagueTest, PointsAgainstTheGhost) {
+  struct Case {
+    std::optional<float> ghost;
+    float player;
+    int points;
+  };
+  for (const Case& c : {Case{std::nullopt, 10, 25}, Case{50, 50, 95}, Case{50, 49.99f, 15}, Case{50, 80, 95}}) {
+    league.stat = {{"Bronze", 100}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}};
+    league.isRatingGame = true;
+    league.CalculateRating(c.ghost, c.player);
+    EXPECT_EQ(league.pointsAdd, c.points);
+    EXPECT_EQ(league.stat[0].value, 100 + c.points);
+    EXPECT_FALSE(league.isRatingGame);  // cleared once the statistics went out
+  }
+}
+
+TEST_F(LeagueTest, UnratedRunChangesNothing) {
+  league.stat = {{"Bronze", 100}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}};
+  league.CalculateRating(std::nullopt, 0);
+  EXPECT_EQ(league.stat[0].value, 100);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LeagueTest, PromotionCarriesTheWholeValueAndArmsThePopup) {
+  league.stat = {{"Bronze", 990}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}};
+  league.isRatingGame = true;
+  league.changePlayerStat(95);
+  EXPECT_EQ(Pairs(league.stat), (std::vector<std::pair<std::string, int>>{
+                                    {"Bronze", 0}, {"Silver", 1085}, {"Gold", 0}, {"Platinum", 0}}));
+  ASSERT_TRUE(league.newLeague.has_value());
+  EXPECT_EQ(league.newLeague->name, "Silver");
+  EXPECT_TRUE(league.isWaitForViewNewLeague);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Pairs(sent[0]), (std::vector<std::pair<std::string, int>>{{"Silver", 1085}, {"Bronze", 0}}));
+  // A second rated run sends the value after both runs.
+  league.isRatingGame = true;
+  league.changePlayerStat(15);
+  EXPECT_EQ(Pairs(sent[1]), (std::vector<std::pair<std::string, int>>{{"Silver", 1100}, {"Bronze", 0}}));
+}
+
+TEST_F(LeagueTest, PlatinumIsNeverPromotedAndBronzeHasAFloor) {
+  league.stat = {{"Bronze", 0}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 90000}};
+  league.isRatingGame = true;
+  league.changePlayerStat(95);
+  EXPECT_EQ(league.stat[3].value, 90095);
+  EXPECT_FALSE(league.newLeague.has_value());
+  league.stat = {{"Bronze", 1}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}};
+  league.isRatingGame = true;
+  league.changePlayerStat(-50);
+  EXPECT_EQ(league.stat[0].value, 1);
+}
+
+TEST_F(LeagueTest, LoginCheckFillsMissingLeaguesAndMovesOutOfRangePoints) {
+  league.checkData(std::nullopt, true);
+  EXPECT_EQ(Pairs(league.stat), (std::vector<std::pair<std::string, int>>{
+                                    {"Bronze", 1}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}}));
+  sent.clear();
+  league.checkData(std::vector<Stat>{{"Bronze", 0}, {"Silver", 3000}, {"Gold", 0}, {"Other", 9}, {"Other2", 9}},
+                   true);
+  EXPECT_EQ(Pairs(league.stat), (std::vector<std::pair<std::string, int>>{
+                                    {"Bronze", 0}, {"Silver", 0}, {"Gold", 3000}, {"Platinum", 0}}));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Pairs(sent[0]), (std::vector<std::pair<std::string, int>>{{"Platinum", 0}, {"Silver", 0}, {"Gold", 3000}}));
+}
+
+TEST_F(LeagueTest, ReplayDocumentRoundTripsThroughTheRivalLookup) {
+  league.SaveReplayLevel("Location_1_1", 0.1f, {{{1, 0, 2}, {3, 4, 0}}}, {{{0, 0.7f, 0, 0.7f}}});
+  const auto& level = league.replaysFileDataMy["Location_1_1"];
+  EXPECT_EQ(level["checkpoint_0"]["poses"]["pos_0"], (nlohmann::ordered_json{{"x", 1}, {"z", 2}}));
+  EXPECT_FALSE(level["checkpoint_0"]["poses"]["pos_1"].contains("z"));
+  league.replaysFileData = league.replaysFileDataMy;
+  league.SetReplayLevel("Location_9_9");
+  EXPECT_FALSE(league.replayLevel.has_value());
+  league.SetReplayLevel("Location_1_1");
+  ASSERT_TRUE(league.replayLevel.has_value());
+  EXPECT_EQ(league.replayLevelName, "Location_1_1");
+  // A later pick that finds no entry leaves the last one.
+  league.SetReplayLevel("Location_2_2");
+  EXPECT_EQ(league.replayLevelName, "Location_1_1");
+}
+
+TEST_F(LeagueTest, MalformedLeagueFileLeavesAnEmptyTable) {
+  LeagueController other;
+  LogCapture log;
+  EXPECT_FALSE(other.LoadLeagues("/nonexistent/leagues.json"));
+  EXPECT_TRUE(other.leagues.empty());
+  EXPECT_TRUE(other.destroyed);
+}
+
+}  // namespace
