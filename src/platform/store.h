@@ -1,0 +1,85 @@
+#pragma once
+// The phone's in-app store: products registered under store ids, their
+// localised price texts, decimal prices and currency codes, owned flags kept
+// across runs, a purchase request answered through the listener's purchase
+// callback (or a failure), and a restore of earlier purchases. Every listener
+// call runs on the main thread.
+
+#include "platform/service_script.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+
+struct ProductDefinition {
+  std::string id;       // the game's own id ("START")
+  std::string storeId;  // the id in the store ("qz_begin")
+  ProductType type = ProductType::Consumable;
+};
+
+struct StoreProduct {
+  ProductDefinition definition;
+  bool availableToPurchase = false;
+  std::string title;
+  std::string description;
+  std::string priceText;       // localised, with its currency sign ("$4.99")
+  int64_t priceMicros = 0;     // the decimal price in millionths, exact
+  std::string currencyCode;    // ISO 4217 ("USD")
+  bool hasReceipt = false;     // owned (non-consumables after a completed purchase)
+  std::string transactionId;
+
+  double Price() const { return double(priceMicros) / 1e6; }
+};
+
+// Explicit numbers: scripts name failures by code.
+enum class PurchaseFailureReason : int {
+  PurchasingUnavailable = 0,
+  ExistingPurchasePending = 1,
+  ProductUnavailable = 2,
+  SignatureInvalid = 3,
+  UserCancelled = 4,
+  PaymentDeclined = 5,
+  DuplicateTransaction = 6,
+  Unknown = 7,
+};
+enum class StoreInitFailure : int { PurchasingUnavailable = 0, NoProductsAvailable = 1, AppNotKnown = 2 };
+// What the game answers for a delivered purchase: Pending keeps it undelivered
+// until ConfirmPendingPurchase, and the store delivers it again at the next start.
+enum class PurchaseAnswer : int { Complete = 0, Pending = 1 };
+
+struct StoreListener {
+  std::function<void()> onInitialized;
+  std::function<void(StoreInitFailure)> onInitializeFailed;
+  std::function<PurchaseAnswer(const StoreProduct&)> processPurchase;
+  std::function<void(const StoreProduct&, PurchaseFailureReason)> onPurchaseFailed;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Registers the products; the listener hears onInitialized (or the failure) later.
+  virtual void Initialize(std::vector<ProductDefinition> products, StoreListener listener) = 0;
+  virtual bool IsInitialized() const = 0;
+  // By the game's id or the store id.
+  virtual std::optional<StoreProduct> Product(const std::string& id) const = 0;
+  virtual std::vector<StoreProduct> Products() const = 0;
+  virtual void InitiatePurchase(const std::string& id) = 0;
+  virtual void ConfirmPendingPurchase(const std::string& id) = 0;
+  // Asks the store for earlier purchases; `done` gets whether it worked.
+  virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
+
+  static Store& Get();
+  static void Install(std::shared_ptr<Store> service);
+  static void Uninstall();
+  static bool IsInstalled();
+};
+
+// A decimal text ("4.99", "1000", "0.5") as millionths, without throwing; none
+// for anything else, negatives and amounts beyond a billion.
+std::optional<int64_t> ParsePriceMicros(const std::string& text);
