@@ -28,9 +28,6 @@ Vector3 Scaled(Vector3 v, Vector3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z};
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center), material(other.material) {}
-
 Collider::~Collider() { Unbind(); }
 
 Rigidbody* Collider::AttachedRigidbody() const { return attached; }

@@ -18,7 +18,6 @@ class btCollisionShape;
 class Collider : public Component {
  public:
   Collider();
-  Collider(const Collider& other);
   ~Collider() override;
 
   // --- designer fields ---

@@ -12,6 +12,7 @@ class Collider;
 class Rigidbody;
 class GameObject;
 class Transform;
+class FieldVisitor;
 
 // How a force or torque is turned into a change of motion during one physics step.
 enum class ForceMode {
@@ -94,6 +95,7 @@ struct WheelFrictionCurve {
   float asymptoteValue = 0.5f;
   float stiffness = 1.0f;
   float Evaluate(float slip) const;
+  void Describe(FieldVisitor& f);
 };
 
 // A suspension spring: stiffness, damping and the rest point along the travel
@@ -102,4 +104,5 @@ struct JointSpring {
   float spring = 35000.0f;
   float damper = 4500.0f;
   float targetPosition = 0.5f;
+  void Describe(FieldVisitor& f);
 };

@@ -16,19 +16,6 @@ DUSTLINE_COMPONENT(Rigidbody)
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o),
-      PhysicsStepListener(),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      constraints(o.constraints),
-      interpolation(o.interpolation),
-      automaticCenterOfMass(o.automaticCenterOfMass),
-      centerOfMass(o.centerOfMass) {}
-
 Rigidbody::~Rigidbody() {
   if (PhysicsWorld::Exists()) PhysicsWorld::Current().RemoveListener(this);
   if (PhysicsScene::Exists()) PhysicsScene::Current().RemoveBody(this);

@@ -19,7 +19,6 @@ class PhysicsBody;
 class Rigidbody : public Component, public PhysicsStepListener {
  public:
   Rigidbody();
-  Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
   // --- designer fields (set through the methods at run time) ---

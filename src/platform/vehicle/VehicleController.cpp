@@ -1,0 +1,240 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ObjectQueries.h"
+#include "platform/engine/Time.h"
+#include "platform/log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleWheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+DUSTLINE_COMPONENT(VehicleController)
+DUSTLINE_ON_ENGINE_RESET([] { VehicleController::current.Reset(); });
+
+namespace {
+constexpr float kSpeedTaper = 5.0f;       // km/h below the top speed where the drive fades out
+constexpr float kReverseBelow = 2.0f;     // km/h: the brake pedal turns into reverse under this
+constexpr float kForwardAbove = -3.0f;    // km/h: the gas pedal leaves reverse above this
+constexpr float kShiftUpShare = 0.9f;     // of the rpm range
+constexpr float kShiftDownShare = 0.3f;
+constexpr float kRpmFollowRate = 8.0f;    // per second
+}  // namespace
+
+VehicleController::VehicleController() { AddOwnSteps(); }
+
+void VehicleController::Describe(FieldVisitor& f) {
+  f("engineTorque", engineTorque);
+  f("minEngineRPM", minEngineRPM);
+  f("maxEngineRPM", maxEngineRPM);
+  f("maxspeed", maxspeed);
+  f("maxReverseSpeed", maxReverseSpeed);
+  f("gearRatios", gearRatios);
+  f("reverseRatio", reverseRatio);
+  f("finalRatio", finalRatio);
+  f("shiftTime", shiftTime);
+  f("brakeTorque", brakeTorque);
+  f("handbrakeTorque", handbrakeTorque);
+  f("maxSteerAngle", maxSteerAngle);
+  f("canControl", canControl);
+  f("engineRunning", engineRunning);
+  f("chassis", chassis);
+  f("rigid", rigid);
+  f("COM", COM);
+  f("wheels", wheels);
+  f("frontLeftWheel", frontLeftWheel);
+  f("frontRightWheel", frontRightWheel);
+  f("rearLeftWheel", rearLeftWheel);
+  f("rearRightWheel", rearRightWheel);
+  f("cameraSettings", cameraSettings);
+}
+
+void VehicleController::AddOwnSteps() {
+  steps.clear();
+  steps.push_back({"Inputs", [this] { StepInputs(); }});
+  steps.push_back({"Sounds", [this] { StepSounds(); }});
+  steps.push_back({"Visuals", [this] { StepVisuals(); }});
+}
+
+void VehicleController::Awake() {
+  if (!rigid) rigid = Ref<Rigidbody>(GetComponent<Rigidbody>());
+  if (wheels.empty())
+    for (VehicleWheel* w : GetComponentsInChildren<VehicleWheel>(true)) wheels.emplace_back(w);
+  if (!cameraSettings) cameraSettings = Ref<VehicleCamera>(GetComponentInChildren<VehicleCamera>(true));
+  if (gearRatios.empty()) gearRatios = {1.0f};
+  engineRPM = minEngineRPM;
+}
+
+void VehicleController::OnEnable() {}
+
+void VehicleController::SetAsCurrent() {
+  current = Ref<VehicleController>(this);
+  if (cameraSettings) VehicleCamera::current = cameraSettings;
+}
+
+Rigidbody* VehicleController::Body() const { return rigid.Get(); }
+
+void VehicleController::AddStep(std::string_view after, std::string name, StepFunction step) {
+  RemoveStep(name);
+  auto at = steps.end();
+  if (after.empty()) {
+    at = steps.begin();
+  } else {
+    auto it = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.name == after; });
+    if (it == steps.end()) Log::Warning("VehicleController on '{}': no step '{}'; '{}' runs last", Name(), after, name);
+    else at = it + 1;
+  }
+  steps.insert(at, Step{std::move(name), std::move(step)});
+}
+
+bool VehicleController::RemoveStep(std::string_view name) {
+  auto it = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.name == name; });
+  if (it == steps.end()) return false;
+  steps.erase(it);
+  return true;
+}
+
+std::vector<std::string> VehicleController::StepNames() const {
+  std::vector<std::string> names;
+  for (const auto& s : steps) names.push_back(s.name);
+  return names;
+}
+
+void VehicleController::Update() {
+  // A step may add or remove steps: the frame runs the list as it was when it began.
+  auto frame = steps;
+  for (const auto& s : frame) {
+    if (!gameObject || gameObject->IsDestroyed() || !IsActiveAndEnabled()) return;
+    if (s.run) s.run();
+  }
+}
+
+float VehicleController::ForwardSpeed() const {
+  Rigidbody* rb = rigid.Get();
+  if (!rb) return 0;
+  return Vector3::Dot(rb->Velocity(), rb->Rotation() * Vector3::Forward()) * 3.6f;
+}
+
+bool VehicleController::IsAllWheelsGrounded() const {
+  for (const auto& w : wheels)
+    if (w && !w->IsGrounded()) return false;
+  return true;
+}
+
+int VehicleController::GroundedWheelCount() const {
+  int n = 0;
+  for (const auto& w : wheels)
+    if (w && w->IsGrounded()) ++n;
+  return n;
+}
+
+void VehicleController::StepInputs() {
+  auto clamp01 = [](float& v) { v = Mathf::Clamp01(std::isfinite(v) ? v : 0.0f); };
+  clamp01(throttleInput);
+  clamp01(brakeInput);
+  clamp01(leftInput);
+  clamp01(rightInput);
+  clamp01(handbrakeInput);
+  if (!std::isfinite(steerInput)) steerInput = 0;
+  steerInput = Mathf::Clamp(steerInput, -1, 1);
+
+  Rigidbody* rb = rigid.Get();
+  speed = rb ? rb->Velocity().Magnitude() * 3.6f : 0.0f;
+  const float along = ForwardSpeed();
+  direction = along >= 0 ? 1 : -1;
+
+  if (!canControl || !engineRunning) {
+    throttle = 0;
+    brake = canControl ? brakeInput : 0;
+    return;
+  }
+  // The brake pedal held at a stand becomes reverse; the gas pedal takes it back.
+  if (reversing) {
+    if (throttleInput > 0.05f && along > kForwardAbove) reversing = false;
+  } else if (brakeInput > 0.05f && throttleInput < 0.05f && along < kReverseBelow) {
+    reversing = true;
+  }
+  throttle = reversing ? brakeInput : throttleInput;
+  brake = reversing ? throttleInput : brakeInput;
+  if (changingGear) throttle = 0;
+}
+
+void VehicleController::StepSounds() {
+  float range = std::max(1.0f, maxEngineRPM - minEngineRPM);
+  float share = Mathf::Clamp01((engineRPM - minEngineRPM) / range);
+  engineSoundPitch = engineRunning ? 0.8f + 1.2f * share : 0.0f;
+  engineSoundVolume = engineRunning ? 0.3f + 0.7f * throttle : 0.0f;
+}
+
+void VehicleController::StepVisuals() {
+  for (const auto& w : wheels)
+    if (w) w->AlignModel();
+}
+
+void VehicleController::FixedUpdate() {
+  Rigidbody* rb = rigid.Get();
+  if (!rb) return;
+  if (Transform* com = COM.Get()) rb->SetCenterOfMass(transform->InverseTransformPoint(com->Position()));
+  const float dt = Time::fixedDeltaTime;
+
+  // Engine speed from the driven wheels, or free-revving in the air.
+  float wheelRpm = 0;
+  int driven = 0;
+  bool drivenGrounded = false;
+  for (const auto& w : wheels) {
+    if (!w || !w->drive || !w->Collider()) continue;
+    wheelRpm += std::fabs(w->Collider()->rpm());
+    drivenGrounded = drivenGrounded || w->IsGrounded();
+    ++driven;
+  }
+  if (driven > 0) wheelRpm /= static_cast<float>(driven);
+  const size_t gear = std::min(static_cast<size_t>(std::max(currentGear, 0)), gearRatios.size() - 1);
+  const float ratio = (reversing ? reverseRatio : gearRatios[gear]) * finalRatio;
+  float targetRpm;
+  if (!engineRunning) targetRpm = 0;
+  else if (drivenGrounded) targetRpm = std::max(minEngineRPM, wheelRpm * ratio);
+  else targetRpm = minEngineRPM + (maxEngineRPM - minEngineRPM) * throttle;
+  engineRPM += (targetRpm - engineRPM) * Mathf::Clamp01(dt * kRpmFollowRate);
+  engineRPM = engineRunning ? Mathf::Clamp(engineRPM, minEngineRPM, maxEngineRPM) : std::max(0.0f, engineRPM);
+
+  // Automatic gearbox, forward gears only.
+  if (changingGear) {
+    shiftTimer -= dt;
+    if (shiftTimer <= 0) changingGear = false;
+  } else if (!reversing && drivenGrounded) {
+    const float range = maxEngineRPM - minEngineRPM;
+    if (currentGear + 1 < static_cast<int>(gearRatios.size()) && engineRPM > minEngineRPM + range * kShiftUpShare) {
+      ++currentGear;
+      changingGear = true;
+      shiftTimer = shiftTime;
+    } else if (currentGear > 0 && engineRPM < minEngineRPM + range * kShiftDownShare) {
+      --currentGear;
+      changingGear = true;
+      shiftTimer = shiftTime;
+    }
+  }
+  if (reversing) currentGear = 0;
+
+  // Drive fades out near the top speed and at the rev limit, so neither is passed.
+  const float limit = reversing ? maxReverseSpeed : maxspeed;
+  const float speedFactor = Mathf::Clamp01((limit - speed) / kSpeedTaper);
+  const float revFactor = engineRPM >= maxEngineRPM - 1.0f && drivenGrounded ? 0.0f : 1.0f;
+  const float drive = changingGear || !engineRunning || !canControl ? 0.0f : throttle;
+  float wheelTorque = driven > 0 ? engineTorque * ratio * drive * speedFactor * revFactor / static_cast<float>(driven) : 0;
+  if (reversing) wheelTorque = -wheelTorque;
+
+  for (const auto& w : wheels) {
+    if (!w || !w->Collider()) continue;
+    WheelCollider* c = w->Collider();
+    c->motorTorque = w->drive ? wheelTorque : 0.0f;
+    float hold = w->handbrake ? handbrakeInput * handbrakeTorque : 0.0f;
+    c->brakeTorque = std::max(brake * brakeTorque, hold);
+    if (w->steer) c->steerAngle = steerInput * maxSteerAngle;
+  }
+}

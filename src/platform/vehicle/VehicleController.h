@@ -1,0 +1,110 @@
+#pragma once
+// Drives a car body on its wheels: pedal and button inputs in 0..1, an engine with an
+// rpm range and torque, an automatic gearbox with reverse, brakes, handbrake, a top
+// speed, and the frame's work as an ordered list of named steps into which game code
+// places its own rules (AddStep) between the controller's "Inputs", "Sounds" and
+// "Visuals" steps. The drive itself is applied each physics step.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/math.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GameObject;
+class Rigidbody;
+class Transform;
+class VehicleCamera;
+class VehicleWheel;
+
+class VehicleController : public Component {
+ public:
+  // --- inputs, 0..1, written by the controls each frame ---
+  float throttleInput = 0;
+  float brakeInput = 0;
+  float leftInput = 0;
+  float rightInput = 0;
+  float handbrakeInput = 0;
+  float steerInput = 0;  // -1..1
+
+  // --- what the engine makes of them ---
+  float throttle = 0;  // effective: 0 while shifting or with the gas cut, the brake pedal in reverse
+  float brake = 0;     // effective brake
+  bool reversing = false;
+
+  // --- engine and drive (designer fields) ---
+  float engineTorque = 400;   // at the crank
+  float minEngineRPM = 900;
+  float maxEngineRPM = 6000;
+  float maxspeed = 120;       // km/h
+  float maxReverseSpeed = 25; // km/h
+  std::vector<float> gearRatios{3.2f, 2.1f, 1.5f, 1.1f};
+  float reverseRatio = 3.0f;
+  float finalRatio = 3.4f;
+  float shiftTime = 0.2f;     // seconds without drive while a gear changes
+  float brakeTorque = 3000;   // per wheel at full brake
+  float handbrakeTorque = 6000;
+  float maxSteerAngle = 30;
+  bool canControl = true;
+  bool engineRunning = true;
+
+  // --- the car ---
+  Ref<GameObject> chassis;
+  Ref<Rigidbody> rigid;                // the car body; this object's when unset
+  Ref<Transform> COM;                  // centre of mass marker
+  std::vector<Ref<VehicleWheel>> wheels;  // every wheel; those below this object when empty
+  Ref<VehicleWheel> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
+  Ref<VehicleCamera> cameraSettings;
+
+  // --- state, read by game code ---
+  float engineRPM = 0;
+  float speed = 0;       // km/h, always positive
+  int direction = 1;     // travel direction: +1 forward, -1 backward
+  int currentGear = 0;
+  bool changingGear = false;
+  float overturnTimer = 0;  // kept by the game's overturn rule
+  float engineSoundPitch = 1;
+  float engineSoundVolume = 0;
+
+  // The car most recently made current (the player's car); see SetAsCurrent.
+  static inline Ref<VehicleController> current;
+  void SetAsCurrent();
+
+  // --- per-frame steps ---
+  using StepFunction = std::function<void()>;
+  // Places a step right after the step `after` ("" for the very start); a step with an
+  // unknown `after` goes last (logged). A step of the same name is replaced.
+  void AddStep(std::string_view after, std::string name, StepFunction step);
+  bool RemoveStep(std::string_view name);
+  std::vector<std::string> StepNames() const;
+  bool IsAllWheelsGrounded() const;
+  int GroundedWheelCount() const;
+  Rigidbody* Body() const;
+
+  // --- engine ---
+  VehicleController();
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void Describe(FieldVisitor& f) override;
+
+  // The controller's own steps.
+  void StepInputs();
+  void StepSounds();
+  void StepVisuals();
+
+ private:
+  struct Step {
+    std::string name;
+    StepFunction run;
+  };
+  void AddOwnSteps();
+  float ForwardSpeed() const;  // km/h along the car's forward, signed
+
+  std::vector<Step> steps;
+  float shiftTimer = 0;
+};
