@@ -132,3 +132,23 @@ TEST_F(LocationRunTest, OnlyTheStartedSceneCountsAsALocationRun) {
 }
 
 }  // namespace
+
+#include "career/LocationRunJob.h"
+
+namespace {
+
+TEST_F(LocationRunTest, JobStartsALocationAndReportsWhatTheCareerRecorded) {
+  window.reset();  // the headless job has no hub window
+  std::string error;
+  EXPECT_FALSE(LocationRunJob::Start("Location_9_9", &error));
+  EXPECT_NE(error.find("unknown location"), std::string::npos);
+  ASSERT_TRUE(LocationRunJob::Start("Location_1_1", &error)) << error;
+  EXPECT_EQ(service->locationCurr->Id(), "Location_1_1");
+  EXPECT_EQ(LocationRunJob::Report("Location_1_1"), "Location_1_1 : 0 stars, best time no time yet");
+  checker->StartGame();
+  for (int i = 0; i < 61 * 60; ++i) checker->Update(1.0f / 60);
+  checker->FinishGame();
+  EXPECT_EQ(LocationRunJob::Report("Location_1_1"), "Location_1_1 : 1 stars, best time 01:01");
+}
+
+}  // namespace

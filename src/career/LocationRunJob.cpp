@@ -1,0 +1,45 @@
+#include "career/LocationRunJob.h"
+
+#include "career/LocationsController.h"
+#include "career/UI_Locations.h"
+#include "career/ProgressText.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+bool LocationRunJob::Start(const std::string& locationId, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  auto* service = LocationsController::instance;
+  if (!service) return fail("the locations service is not running");
+  if (!service->HasProgressLists()) service->LoadData("", "");
+  auto info = service->GetLocationProgress(locationId);
+  if (!info) return fail("unknown location " + locationId);
+  // A job without a hub presses Play on a window of its own, kept alive so a
+  // reachability check that answers later still finds it.
+  static std::unique_ptr<UI_Locations> jobWindow;
+  UI_Locations* window = UI_Locations::instance;
+  if (!window || window == jobWindow.get()) {
+    if (!jobWindow) jobWindow = std::make_unique<UI_Locations>();
+    window = jobWindow.get();
+  }
+  window->locationCurr = info;
+  if (!window->Click_Play()) return fail("Play was refused (no connectivity, allowance or fuel ticket)");
+  return true;
+}
+
+std::string LocationRunJob::Report(const std::string& locationId) {
+  auto* service = LocationsController::instance;
+  auto info = service ? service->GetLocationProgress(locationId) : nullptr;
+  if (!info || !info->locationData) return locationId + ": unknown location";
+  std::string best = "no time yet";
+  if (info->time < LocationInfo::kNoTime) {
+    long long s = ProgressText::WholeSeconds(info->time);
+    best = fmt::format("{:02}:{:02}", s / 60, s % 60);
+  }
+  return fmt::format("{} {}: {} stars, best time {}", locationId, info->locationData->GetDisplayName(),
+                     info->stars(), best);
+}
