@@ -32,7 +32,7 @@ std::vector<CommandLineOption> MakeOptions() {
          o.dataDirectory = v;
          return std::nullopt;
        }},
-      {"--scene", "NAME", "scene to load from data/scenes (default: boot)",
+      {"--scene", "NAME", "scene to load from data/scenes (default: empty)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          if (v.empty()) return "--scene needs a scene name";
          o.scene = v;

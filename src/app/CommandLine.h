@@ -11,7 +11,7 @@
 // What the command line asks of the executable.
 struct AppOptions {
   std::string dataDirectory;  // "" = DUSTLINE_DATA, else the platform default
-  std::string scene = "boot";
+  std::string scene = "empty";
   double seconds = 10.0;      // simulated seconds to run headless
   bool help = false;
 };

@@ -1,6 +1,6 @@
-#include <cstdio>
+// The dustline executable; everything it does is in App.
+#include "app/App.h"
 
-int main() {
-  std::puts("dustline: starting");
-  return 0;
-}
+#include <iostream>
+
+int main(int argc, char** argv) { return App::Main(argc, argv, std::cout, std::cerr); }

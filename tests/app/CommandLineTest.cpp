@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLine, DefaultsWithNoArguments) {
   auto r = CommandLine::Parse({});
   ASSERT_TRUE(r.Ok()) << r.error;
-  EXPECT_EQ(r.options.scene, "boot");
+  EXPECT_EQ(r.options.scene, "empty");
   EXPECT_EQ(r.options.seconds, 10.0);
   EXPECT_EQ(r.options.dataDirectory, "");
   EXPECT_FALSE(r.options.help);

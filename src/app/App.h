@@ -1,0 +1,36 @@
+#pragma once
+// The dustline executable: reads the command line, opens the device storage in
+// the data directory, boots the engine on a scene, runs it headless for the
+// asked simulated time and prints what happened. main() only calls Main.
+
+#include "app/CommandLine.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// What one headless run did, as printed at its end.
+struct RunReport {
+  std::string scene;
+  size_t objects = 0;        // scene objects alive at the end
+  int64_t frames = 0;
+  int64_t physicsSteps = 0;
+  double seconds = 0;        // simulated seconds
+};
+
+class App {
+ public:
+  // Exit codes: 0 done, 2 bad command line or unknown scene.
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitUsage = 2;
+
+  static int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+  static int Run(const AppOptions& options, std::ostream& out, std::ostream& err);
+
+  // The device storage's file inside the data directory.
+  static constexpr const char* kStorageFile = "storage.db";
+  // Where the scene files are: data/scenes of the game's content.
+  static std::string ScenePath(const std::string& scene);
+  // Scene names are plain file names: no separators, no dots leading out.
+  static bool IsSceneName(const std::string& scene);
+};

@@ -1,0 +1,80 @@
+#include "app/App.h"
+#include "platform/device.h"
+#include "platform/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome RunDustline(std::vector<std::string> arguments) {
+  std::vector<const char*> argv = {"dustline"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  int code = App::Main(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Device::Reset(); }
+};
+
+TEST_F(AppTest, HelpPrintsUsageAndSucceeds) {
+  Outcome r = RunDustline({"--help"});
+  EXPECT_EQ(r.code, App::kExitOk);
+  EXPECT_NE(r.out.find("usage: dustline"), std::string::npos);
+  EXPECT_NE(r.out.find("--scene NAME"), std::string::npos);
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(AppTest, BadCommandLinesAndMissingScenesExitWithTwoAndOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--no-such-flag"},
+      {"--seconds", "soon"},
+      {"--scene", "no_such_scene", "--data", ::testing::TempDir() + "dustline-app-test"},
+      {"--scene", "../scenes/empty"},
+      {"--scene", "/etc/passwd"},
+  };
+  for (const auto& args : cases) {
+    Outcome r = RunDustline(args);
+    EXPECT_EQ(r.code, App::kExitUsage) << args[0] << " " << args.back();
+    EXPECT_TRUE(r.out.empty());
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+    EXPECT_EQ(r.err.rfind("dustline: ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(AppTest, SceneNamesArePlainFileNames) {
+  for (const char* good : {"boot", "menu", "level_1", "Location 3"}) EXPECT_TRUE(App::IsSceneName(good)) << good;
+  for (const char* bad : {"", ".", "..", "../x", "a/b", ".hidden", "a\\b"}) EXPECT_FALSE(App::IsSceneName(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, RunsASceneHeadlessAndKeepsTheStorageInTheDataDirectory) {
+  std::string dir = ::testing::TempDir() + "dustline-app-run";
+  Outcome r = RunDustline({"--scene", "empty", "--seconds", "1", "--data", dir});
+  ASSERT_EQ(r.code, App::kExitOk) << r.err;
+  EXPECT_NE(r.out.find("scene: empty"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("objects: 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frames: 60"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("physics steps: 50"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("seconds: 1.00"), std::string::npos) << r.out;
+  EXPECT_EQ(DeviceStorage::Current(), nullptr);  // the app's storage is gone with the run
+  DeviceStorage reopened(dir + "/" + App::kStorageFile);
+  EXPECT_TRUE(reopened.IsPersistent());
+}
+
+}  // namespace
