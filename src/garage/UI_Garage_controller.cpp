@@ -2,10 +2,20 @@
 
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "career/LocationsController.h"
+
+#include <string>
 
 UI_Garage_controller* UI_Garage_controller::instance = nullptr;
 
-UI_Garage_controller::UI_Garage_controller() { instance = this; }
+UI_Garage_controller::UI_Garage_controller() {
+  instance = this;
+  for (const char* id : {"CarTime", "Task", "DailyMode", "FreeStuff", "Leagues", "MP"}) gates[id] = FeatureGate{};
+  gates["CarTime"].pointerFlag = "isUnlockCarTimeTutorial";
+  gates["DailyMode"].pointerFlag = "isUnlockDMTutorial";
+  gates["FreeStuff"].pointerFlag = "isUnlockFreeStuffTutorial";
+  gates["MP"].pointerFlag = "isUnlockMPTutorial";
+}
 
 UI_Garage_controller::~UI_Garage_controller() {
   if (instance == this) instance = nullptr;
@@ -32,4 +42,77 @@ void UI_Garage_controller::EndAds() {
 void UI_Garage_controller::ShowNewCar(const std::string& templateName) {
   newCarName = templateName;
   winNewCarShown = true;
+}
+
+void UI_Garage_controller::SetupCloseBtns() {
+  LocationsController* locations = LocationsController::instance;
+  if (locations == nullptr) return;
+  const auto reached = [&](const std::string& id) { return !id.empty() && locations->IsFinishedAllLocationTo(id); };
+  for (const char* id : {"CarTime", "Task", "DailyMode", "FreeStuff", "Leagues"}) {
+    FeatureGate& gate = gates[id];
+    gate.openShown = reached(gate.location);
+    gate.closedShown = !gate.openShown;
+  }
+  FeatureGate& mp = gates["MP"];
+  if (reached(mp.location)) {
+    mp.openShown = PlayerInfo::isAvailableMP;
+    btnPlayMPOpenShown = !PlayerInfo::isAvailableMP;
+    mp.closedShown = false;
+  } else {
+    mp.closedShown = true;
+  }
+  for (const char* id : {"CarTime", "FreeStuff", "DailyMode", "MP"}) {
+    FeatureGate& gate = gates[id];
+    const bool open = gate.openShown || (std::string(id) == "MP" && btnPlayMPOpenShown);
+    if (!open || gate.pointerFlag.empty() || ProgressStore::GetBool(gate.pointerFlag, false)) continue;
+    if (!reached(gate.location) || reached(gate.pointerLocation)) continue;
+    ProgressStore::SetBool(gate.pointerFlag, true);
+    gate.pointerShown = true;
+  }
+}
+
+void UI_Garage_controller::CheckCloseBtns() {
+  LocationsController* locations = LocationsController::instance;
+  if (locations != nullptr && locations->isLoaded) {
+    SetupCloseBtns();
+    return;
+  }
+  ++checkNum;
+  if (checkNum <= 4) {
+    checkTimer = 1;
+    return;
+  }
+  if (locations != nullptr && !locations->isLoaded) locations->LoadData("", "");
+  SetupCloseBtns();
+}
+
+void UI_Garage_controller::Update(float deltaTime) {
+  if (checkTimer < 0) return;
+  checkTimer -= deltaTime;
+  if (checkTimer <= 0) {
+    checkTimer = -1;
+    CheckCloseBtns();
+  }
+}
+
+int UI_Garage_controller::GetNumLocationForUnblock(const std::string& gateId) const {
+  const auto it = gates.find(gateId);
+  if (it == gates.end() || LocationsController::instance == nullptr) return 0;
+  return LocationsController::instance->GetOrdinaryNumLocation(it->second.location) + 1;
+}
+
+void UI_Garage_controller::Click_BtnClose(const std::string& gateId) {
+  winAccessCloseShown = true;
+  const std::string number = std::to_string(GetNumLocationForUnblock(gateId));
+  // The localised explanation carries "%" where the location number goes.
+  std::string text = "accessCloseDesc";
+  std::string out;
+  for (char c : text) {
+    if (c == '%') {
+      out += number;
+    } else {
+      out += c;
+    }
+  }
+  txt_WinCloseFunc = out;
 }

@@ -5,6 +5,7 @@
 // it exists; every writer keeps them equal to the stored "money" and "exp".
 // Registered in `instance` while the "menu" scene is loaded, absent elsewhere.
 
+#include <map>
 #include <string>
 
 class UI_Garage_controller {
@@ -31,6 +32,34 @@ class UI_Garage_controller {
   bool rewardedBlockShown = false;  // the advert block panel
   bool winNewCarShown = false;      // the new-car popup
   std::string newCarName;           // template name of the car the popup shows
+
+  // --- feature gates ---
+  // One feature that opens when every location up to its gate location is finished.
+  struct FeatureGate {
+    std::string location;          // gate location id (scene data)
+    std::string pointerLocation;   // "" for a feature without a one-time pointer
+    std::string pointerFlag;       // progress-store flag set when the pointer is first shown
+    bool openShown = false;
+    bool closedShown = true;
+    bool pointerShown = false;
+  };
+  // "CarTime", "Task", "DailyMode", "FreeStuff", "Leagues", "MP".
+  std::map<std::string, FeatureGate> gates;
+  bool btnPlayMPOpenShown = false;  // the multiplayer unlock offer
+  bool winAccessCloseShown = false;
+  std::string txt_WinCloseFunc;
+  int checkNum = 0;
+  float checkTimer = -1;  // seconds to the next CheckCloseBtns; below 0: none pending
+
+  // Evaluates the six gates and the pointers; nothing without the locations service.
+  void SetupCloseBtns();
+  // Waits (up to four retries a second apart) for the locations, then SetupCloseBtns.
+  void CheckCloseBtns();
+  // The 1-based number of the gate's location; 0 for an unknown gate or without the service.
+  int GetNumLocationForUnblock(const std::string& gateId) const;
+  void Click_BtnClose(const std::string& gateId);
+  // Once per frame: the pending CheckCloseBtns retry.
+  void Update(float deltaTime);
 
   // Fills the mirrors from the store (the hub's wake-up).
   void LoadMirrors();

@@ -51,7 +51,9 @@ TEST_F(CrateItemTest, CurrencyRewardsAndTheirEvents) {
     item.num = 30;
     item.SaveReward();
     EXPECT_EQ(analytics.lastEventName, c.event);
-    if (*c.event != '\0') EXPECT_EQ(analytics.lastParams.at("Gained"), "chest");
+    if (*c.event != '\0') {
+      EXPECT_EQ(analytics.lastParams.at("Gained"), "chest");
+    }
   }
   EXPECT_EQ(PlayerInfo::gold, 30);
   EXPECT_EQ(PlayerInfo::money, 30);

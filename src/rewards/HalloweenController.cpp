@@ -1,0 +1,14 @@
+#include "rewards/HalloweenController.h"
+
+#include "core/stores/ProgressStore.h"
+
+HalloweenController* HalloweenController::instance = nullptr;
+
+HalloweenController::HalloweenController() {
+  instance = this;
+  txt_Pumpkins = std::to_string(ProgressStore::GetInt("Pumpkins", 0)) + "/" + std::to_string(kPumpkinsGoal);
+}
+
+HalloweenController::~HalloweenController() {
+  if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,41 @@
+#include "rewards/UI_Roulette.h"
+
+#include "core/stores/ProgressStore.h"
+#include "shop/RewardWorking.h"
+
+UI_Roulette* UI_Roulette::instance = nullptr;
+
+UI_Roulette::UI_Roulette() { instance = this; }
+
+UI_Roulette::~UI_Roulette() {
+  if (instance == this) instance = nullptr;
+  if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
+}
+
+void UI_Roulette::OpenBox() {
+  ++boxesOpened;
+  if (openBox) openBox();
+}
+
+void UI_Roulette::Click_OpenBox() {
+  if (ProgressStore::GetBool("firtsLootBox", true)) {
+    OpenBox();
+    ProgressStore::SetBool("firtsLootBox", false);
+    ProgressStore::Save();
+    return;
+  }
+  RewardWorking* ads = RewardWorking::instance;
+  if (ads == nullptr) return;
+  ads->Placement = kPlacement;
+  ads->AdsFinished.Add(this, "ADReward", [this] { ADReward(); });
+  ads->RewardedAds();
+}
+
+void UI_Roulette::ADReward() {
+  if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
+  OpenBox();
+}
+
+void UI_Roulette::Click_CloseBox() {
+  if (leaveLevel) leaveLevel();
+}
