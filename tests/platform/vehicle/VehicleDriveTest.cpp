@@ -1,0 +1,156 @@
+// The test car on the physics test ground: it speeds up to and never past its top
+// speed, brakes to a stop, climbs the 20 degree slope, flies off the ramp and lands on
+// its wheels, rests on its roof when dropped upside down, and keeps its depth and yaw
+// through all of it. Two identical drives end in identical poses.
+
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+struct Drive : ::testing::Test {
+  EngineWorld world;
+  VehicleController* car = nullptr;
+  Rigidbody* body = nullptr;
+
+  void SetUp() override {
+    auto errors = SceneManager::LoadScene("physics_test") ? SceneManager::LastLoadErrors() : std::vector<std::string>{"no scene"};
+    ASSERT_TRUE(errors.empty()) << errors.front();
+  }
+  void Spawn(Vector3 at, Vector3 euler = {0, 90, 0}) {
+    Quaternion q = Quaternion::Euler(euler);
+    GameObject* go = Object::Instantiate("TestCar", at, q);
+    ASSERT_NE(go, nullptr);
+    car = go->GetComponent<VehicleController>();
+    body = go->GetComponent<Rigidbody>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(body, nullptr);
+  }
+  // Runs frames; `each` sees every frame (for inputs and checks).
+  void Run(double seconds, const std::function<void()>& each = {}) {
+    int frames = static_cast<int>(std::lround(seconds * Engine::kFramesPerSecond));
+    for (int i = 0; i < frames; ++i) {
+      if (each) each();
+      Engine::StepFrames(1);
+      HeldInPlane();
+    }
+  }
+  void HeldInPlane() {
+    Vector3 fwd = body->Rotation() * Vector3::Forward();
+    ASSERT_NEAR(body->Position().z, 0.0f, 1e-4f) << "depth left at x " << body->Position().x;
+    ASSERT_NEAR(fwd.z, 0.0f, 1e-4f) << "yaw left at x " << body->Position().x;
+  }
+  float X() const { return body->Position().x; }
+};
+
+TEST_F(Drive, FullThrottleReachesButNeverPassesTopSpeed) {
+  Spawn({-50, 1, 0});
+  car->maxspeed = 60;
+  Run(1.0);
+  EXPECT_TRUE(car->IsAllWheelsGrounded());  // settled on its springs
+  float fastest = 0;
+  Run(9.0, [&] {
+    car->throttleInput = 1;
+    fastest = std::max(fastest, car->speed);
+    EXPECT_LE(car->speed, car->maxspeed + 0.05f);
+  });
+  EXPECT_GT(fastest, car->maxspeed - 3.0f);
+  EXPECT_GT(car->engineRPM, car->minEngineRPM);
+}
+
+TEST_F(Drive, BrakingStopsTheCar) {
+  Spawn({-50, 1, 0});
+  Run(4.0, [&] { car->throttleInput = 1; });
+  ASSERT_GT(car->speed, 40.0f);
+  float x0 = X();
+  Run(5.0, [&] {
+    car->throttleInput = 0;
+    car->brakeInput = 1;
+  });
+  EXPECT_LT(car->speed, 1.0f);
+  EXPECT_GT(X(), x0);  // stopped ahead, did not reverse back past the braking point
+  EXPECT_LT(X() - x0, 80.0f);
+}
+
+TEST_F(Drive, ClimbsTheTwentyDegreeSlope) {
+  Spawn({230, -5, 0});  // on the low flat before the slope
+  Run(14.0, [&] { car->throttleInput = 1; });
+  EXPECT_GT(X(), 325.0f);  // over the top of the slope
+  EXPECT_GT(body->Position().y, 14.0f);
+}
+
+TEST_F(Drive, JumpsOffTheRampAndLandsOnItsWheels) {
+  Spawn({60 + 20, 1, 0});  // past the trigger zone, 70 m before the ramp
+  bool allAir = false, landed = false;
+  Run(10.0, [&] {
+    car->throttleInput = X() < 160 ? 1.0f : 0.0f;
+    if (car->GroundedWheelCount() == 0 && X() > 165) allAir = true;
+    if (allAir && car->IsAllWheelsGrounded()) landed = true;
+  });
+  EXPECT_TRUE(allAir);
+  EXPECT_TRUE(landed);
+}
+
+TEST_F(Drive, DroppedUpsideDownStaysOnItsRoof) {
+  Spawn({0, 4, 0}, {0, 90, 180});
+  Run(5.0);
+  Vector3 up = body->Rotation() * Vector3::Up();
+  EXPECT_LT(up.y, -0.9f);
+  EXPECT_EQ(car->GroundedWheelCount(), 0);
+  EXPECT_LT(body->Velocity().Magnitude(), 0.2f);
+}
+
+TEST_F(Drive, AParkedCarStaysParked) {
+  Spawn({0, 1, 0});
+  Run(4.0);
+  Vector3 p = body->Position();
+  Run(10.0);
+  EXPECT_LT(Vector3::Distance(p, body->Position()), 0.01f);
+}
+
+TEST(DriveDeterminism, TwoIdenticalDrivesEndInIdenticalPoses) {
+  auto drive = [] {
+    EngineWorld world;
+    EXPECT_TRUE(SceneManager::LoadScene("physics_test"));
+    GameObject* go = Object::Instantiate("TestCar", Vector3{100, 1, 0}, Quaternion::Euler(0, 90, 0));
+    auto* car = go->GetComponent<VehicleController>();
+    for (int i = 0; i < 600; ++i) {
+      car->throttleInput = (i / 90) % 3 == 2 ? 0.0f : 1.0f;
+      car->brakeInput = (i / 90) % 3 == 2 ? 0.5f : 0.0f;
+      Engine::StepFrames(1);
+    }
+    auto* rb = go->GetComponent<Rigidbody>();
+    Vector3 p = rb->Position();
+    Quaternion q = rb->Rotation();
+    return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, q.w, car->engineRPM};
+  };
+  auto a = drive();
+  auto b = drive();
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
+}
+
+TEST(VehicleSteps, GameStepsRunBetweenTheControllersOwn) {
+  EngineWorld world;
+  GameObject* go = GameObject::Create("Car");
+  go->AddComponent<Rigidbody>();
+  auto* car = go->AddComponent<VehicleController>();
+  std::vector<std::string> ran;
+  car->AddStep("Sounds", "OverturnReset", [&] { ran.push_back("OverturnReset"); });
+  car->AddStep("Visuals", "FuelBurn", [&] { ran.push_back("FuelBurn"); });
+  car->AddStep("FuelBurn", "AirControl", [&] { ran.push_back("AirControl"); });
+  car->AddStep("", "First", [&] { ran.push_back("First"); });
+  EXPECT_EQ(car->StepNames(), (std::vector<std::string>{"First", "Inputs", "Sounds", "OverturnReset", "Visuals",
+                                                         "FuelBurn", "AirControl"}));
+  Engine::StepFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"First", "OverturnReset", "FuelBurn", "AirControl"}));
+  EXPECT_TRUE(car->RemoveStep("First"));
+  EXPECT_FALSE(car->RemoveStep("First"));
+}
+
+}  // namespace
