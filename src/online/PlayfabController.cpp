@@ -3,7 +3,13 @@
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/CarTimeController.h"
+#include "online/ABController.h"
 #include "online/SaveVersion.h"
+#include "garage/GarageController.h"
+#include "core/TextTokens.h"
+#include "rewards/GameClock.h"
+
+#include <cmath>
 #include "platform/backend.h"
 #include "platform/log.h"
 
@@ -37,7 +43,9 @@ std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
   entries["version"] = std::to_string(SaveVersion::Get());
   entries["mp"] = PlayerInfo::GetAllInfoAsString();
   entries["ABTest"] = ProgressStore::GetString("ABTest", "null");
+  if (saveTexts.buildSingle) entries["single"] = saveTexts.buildSingle();
   if (CarTimeController::instance != nullptr) entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
+  if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
   return entries;
 }
 
@@ -86,4 +94,134 @@ void PlayfabController::ChangeUserName(const std::string& newName) {
       [](const ServiceError& error) {
         Log::Error("PlayfabController: display name refused: {} ({})", error.message, error.code);
       });
+}
+
+namespace {
+
+// The A/B check over a stored assignment; none yet (or still waiting) draws afresh.
+void CheckAssignment(const std::string& stored) {
+  ABController* ab = ABController::instance;
+  if (ab == nullptr) return;
+  if (stored.empty() || stored == "wait" || stored == "null") {
+    ab->isWait = true;
+    ab->CheckRemoteSettings("", false);
+  } else {
+    ab->CheckRemoteSettings(stored, false);
+  }
+  ProgressStore::SetString("ABTest", ab->GetAssignmentText());
+}
+
+}  // namespace
+
+void PlayfabController::LoadLocalData() {
+  if (!isLoadLocalData) {
+    isLoadLocalData = true;
+    isNeedConnect = true;
+    PlayerInfo::Load("");
+    if (saveTexts.buildSingle && saveTexts.applySingle) saveTexts.applySingle(saveTexts.buildSingle());
+    if (CarTimeController::instance != nullptr) CarTimeController::instance->Load("");
+    if (saveTexts.loadLocationsOld) saveTexts.loadLocationsOld();
+    if (!ProgressStore::HasKey("AccountCreateTimeStamp")) {
+      ProgressStore::SetLong("AccountCreateTimeStamp", static_cast<int64_t>(std::floor(DeviceLocalUnixTime())));
+    }
+    CheckAssignment(ProgressStore::GetString("ABTest", ""));
+    ProgressStore::Save();
+    if (isInit) SaveDataToPlayfab();
+  }
+  isLoaded = true;
+}
+
+void PlayfabController::checkData(const std::map<std::string, std::string>& userData) {
+  if (userData.count("mp") && userData.count("single")) {
+    CheckDataContinue(userData);
+    return;
+  }
+  isInit = true;
+  isNeedConnect = false;
+  LoadLocalData();
+  if (onDataLoaded) onDataLoaded();
+}
+
+void PlayfabController::CheckDataContinue(const std::map<std::string, std::string>& userData) {
+  std::map<std::string, std::string> entries;
+  const auto value = [&](const std::string& key) -> const std::string* {
+    const auto it = userData.find(key);
+    return it == userData.end() ? nullptr : &it->second;
+  };
+
+  if (ABController::instance != nullptr) {
+    const std::string* remote = value("ABTest");
+    if (remote == nullptr || *remote == "wait" || remote->empty()) {
+      CheckAssignment(ProgressStore::GetString("ABTest", ""));
+      entries["ABTest"] = ProgressStore::GetString("ABTest", "null");
+    } else {
+      ProgressStore::SetString("ABTest", *remote);
+      ABController::instance->CheckRemoteSettings(*remote, false);
+    }
+  }
+
+  bool localWins = false;
+  if (const std::string* version = value("version")) {
+    const int local = SaveVersion::Get();
+    // An unreadable backend version cannot prove the backend newer: the local save wins.
+    const int remoteVersion = TextTokens::IntOr(*version, INT32_MIN);
+    if (remoteVersion > local) {
+      ProgressStore::SetInt("SaveVersion", remoteVersion);
+    } else {
+      localWins = true;
+      LoadLocalData();
+      const int raised = SaveVersion::Increase();
+      entries["version"] = std::to_string(raised);
+      entries["mp"] = PlayerInfo::GetAllInfoAsString();
+      if (saveTexts.buildSingle) entries["single"] = saveTexts.buildSingle();
+      if (CarTimeController::instance != nullptr) entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
+      if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
+    }
+  } else {
+    entries["version"] = std::to_string(SaveVersion::Get());
+  }
+
+  if (!localWins) {
+    if (const std::string* mp = value("mp")) {
+      PlayerInfo::Load(*mp);
+    } else {
+      PlayerInfo::Load("");
+      entries["mp"] = PlayerInfo::GetAllInfoAsString();
+    }
+    if (const std::string* single = value("single"); single != nullptr && saveTexts.applySingle) {
+      saveTexts.applySingle(*single);
+    } else if (saveTexts.buildSingle) {
+      entries["single"] = saveTexts.buildSingle();
+    }
+    if (CarTimeController::instance != nullptr) {
+      if (const std::string* carTime = value("carTime")) {
+        CarTimeController::instance->Load(*carTime);
+      } else {
+        CarTimeController::instance->Load("");
+        entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
+      }
+    }
+    if (saveTexts.applyLocationsOld) {
+      if (const std::string* old = value("LocationsOld")) {
+        saveTexts.applyLocationsOld(*old);
+      } else {
+        if (saveTexts.loadLocationsOld) saveTexts.loadLocationsOld();
+        if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
+      }
+    }
+  }
+
+  if (entries.empty()) {
+    isInit = true;
+    isNeedConnect = false;
+    if (isNeedReWrite) {
+      isNeedReWrite = false;
+      SaveDataToPlayfab();
+    }
+  } else {
+    updateData(entries);
+  }
+  isLoaded = true;
+  if (GarageController::instance != nullptr) GarageController::instance->Init();
+  if (onDataLoaded) onDataLoaded();
 }

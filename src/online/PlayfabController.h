@@ -40,6 +40,25 @@ class PlayfabController {
   bool isLoadLocalData = false;
   bool destroyed = false;
 
+  // --- the save texts (filled by the save-text services; absent ones are skipped) ---
+  struct SaveTexts {
+    std::function<std::string()> buildSingle;               // the single-player text
+    std::function<void(const std::string&)> applySingle;
+    std::function<std::string()> buildLocationsOld;         // while the old-levels service exists
+    std::function<void(const std::string&)> applyLocationsOld;
+    std::function<void()> loadLocationsOld;                 // the old levels from the store
+  };
+  SaveTexts saveTexts;
+
+  // --- start-up of the data ---
+  // Loads the local save (once per run) and pushes it when already in step.
+  void LoadLocalData();
+  // After a login: the user data decide, by save version, which side wins.
+  void checkData(const std::map<std::string, std::string>& userData);
+  void CheckDataContinue(const std::map<std::string, std::string>& userData);
+  // Called once the player state is in place (the showroom may start).
+  std::function<void()> onDataLoaded;
+
   // --- the save push ---
   // Never fails to the caller; errors are logged and the game plays on local data.
   void SaveDataToPlayfab();

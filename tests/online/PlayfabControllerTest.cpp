@@ -90,3 +90,71 @@ TEST(PlayfabDisplayNameTest, SeparatorsAreStripped) {
 }
 
 }  // namespace
+
+namespace {
+
+class SaveRoadTest : public PlayfabControllerTest {
+ protected:
+  std::map<std::string, std::string> Pushed() {
+    std::map<std::string, std::string> out;
+    backend->GetUserData("", {}, [&](const UserDataMap& m) {
+      for (const auto& [k, v] : m) out[k] = v.value;
+    }, [](const ServiceError&) {});
+    MainThread::Drain();
+    return out;
+  }
+};
+
+TEST_F(SaveRoadTest, NewerBackendVersionWins) {
+  LogIn();
+  ProgressStore::SetInt("SaveVersion", 10);
+  PlayfabController playfab;
+  std::string single;
+  playfab.saveTexts.applySingle = [&](const std::string& text) { single = text; };
+  playfab.CheckDataContinue({{"version", "12"}, {"mp", ""}, {"single", "S"}});
+  MainThread::Drain();
+  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 12);
+  EXPECT_EQ(single, "S");
+  EXPECT_TRUE(playfab.isInit);
+  EXPECT_TRUE(playfab.isLoaded);
+}
+
+TEST_F(SaveRoadTest, EqualOrUnreadableVersionLetsTheLocalSaveWin) {
+  for (const char* remote : {"10", "ten"}) {
+    LogIn();
+    ProgressStore::SetInt("SaveVersion", 10);
+    PlayfabController playfab;
+    playfab.saveTexts.buildSingle = [] { return std::string("LOCAL"); };
+    playfab.CheckDataContinue({{"version", remote}, {"mp", "x"}, {"single", "REMOTE"}});
+    MainThread::Drain();
+    EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 11) << remote;
+    const auto pushed = Pushed();
+    ASSERT_TRUE(pushed.count("version")) << remote;
+    EXPECT_EQ(pushed.at("version"), "11");
+    EXPECT_EQ(pushed.at("single"), "LOCAL");
+  }
+}
+
+TEST_F(SaveRoadTest, LocalLoadStampsTheAccountOnceAndRaisesOfflineSaves) {
+  PlayfabController playfab;
+  playfab.LoadLocalData();
+  EXPECT_TRUE(playfab.isNeedConnect);
+  EXPECT_TRUE(playfab.isLoaded);
+  const int64_t stamp = ProgressStore::GetLong("AccountCreateTimeStamp", 0);
+  EXPECT_GT(stamp, 0);
+  playfab.SaveDataToPlayfab();
+  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 1);
+  EXPECT_EQ(ProgressStore::GetLong("AccountCreateTimeStamp", 0), stamp);
+}
+
+TEST_F(SaveRoadTest, UserDataWithoutSingleLoadsAndPushesTheLocalSave) {
+  LogIn();
+  PlayfabController playfab;
+  playfab.checkData({{"mp", "x"}});
+  MainThread::Drain();
+  EXPECT_TRUE(playfab.isInit);
+  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 1);
+  EXPECT_TRUE(Pushed().count("version"));
+}
+
+}  // namespace
