@@ -4,6 +4,7 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/vehicle.h"
 #include "run/BonusController.h"
 
 #include <algorithm>
@@ -27,24 +28,111 @@ void VehicleRules::Describe(FieldVisitor& f) {
 }
 
 void VehicleRules::Awake() {
+  controller = gameObject->GetComponent<VehicleController>();
   // A car without a race network view is the player's car; the last one made wins.
   instance = this;
+  if (VehicleController* c = controller) {
+    c->SetAsCurrent();
+    wheelGround.assign(c->wheels.size(), true);
+    // The rules run inside the controller's frame, in their fixed places.
+    c->AddStep("Inputs", "OverturnReset", [this] {
+      OverturnStep(Time::deltaTime, Speed(), transform->EulerAngles().z);
+    });
+    c->AddStep("Visuals", "WheelGround", [this] { GroundStep(); });
+    c->AddStep("WheelGround", "FuelBurn", [this] { FuelStep(Time::deltaTime, EffectiveThrottle()); });
+    c->AddStep("FuelBurn", "AirControl", [this] { AirControlStep(Time::deltaTime, WheelsOffGround(), 1); });
+    c->AddStep("AirControl", "AirTime", [this] {
+      AirTimeStep(Time::deltaTime, WheelsOffGround(), static_cast<int>(wheelGround.size()));
+    });
+  }
   if (BonusController::IsBonus("Engine")) {
     // Before the car settings take their base values: upgrades multiply on top.
-    engineTorque *= 1.4f;
-    maxEngineRPM *= 1.4f;
-    minEngineRPM *= 1.4f;
-    topSpeed *= 1.4f;
+    if (VehicleController* c = controller) {
+      c->engineTorque *= 1.4f;
+      c->maxEngineRPM *= 1.4f;
+      c->minEngineRPM *= 1.4f;
+      c->maxspeed *= 1.4f;
+    } else {
+      engineTorque *= 1.4f;
+      maxEngineRPM *= 1.4f;
+      minEngineRPM *= 1.4f;
+      topSpeed *= 1.4f;
+    }
   }
 }
 
-float VehicleRules::TopSpeed() const { return topSpeed; }
-void VehicleRules::SetTopSpeed(float kmh) { topSpeed = kmh; }
-float VehicleRules::EngineTorque() const { return engineTorque; }
-void VehicleRules::SetEngineTorque(float torque) { engineTorque = torque; }
-float VehicleRules::FrontRightWheelOffset() const { return 100; }
-void VehicleRules::ScaleWheels(float, float) {}
-void VehicleRules::SetTrack(float) {}
+void VehicleRules::SetHandbrake(float value) {
+  handbrakeInput = value;
+  if (controller) controller->handbrakeInput = value;
+}
+
+float VehicleRules::Throttle() const { return controller ? controller->throttleInput : throttleInput; }
+float VehicleRules::BrakePedal() const { return controller ? controller->brakeInput : brakeInput; }
+float VehicleRules::LeftPedal() const { return controller ? controller->leftInput : leftInput; }
+float VehicleRules::RightPedal() const { return controller ? controller->rightInput : rightInput; }
+
+float VehicleRules::TopSpeed() const { return controller ? controller->maxspeed : topSpeed; }
+void VehicleRules::SetTopSpeed(float kmh) {
+  if (controller) controller->maxspeed = kmh;
+  topSpeed = kmh;
+}
+float VehicleRules::EngineTorque() const { return controller ? controller->engineTorque : engineTorque; }
+void VehicleRules::SetEngineTorque(float torque) {
+  if (controller) controller->engineTorque = torque;
+  engineTorque = torque;
+}
+
+float VehicleRules::FrontRightWheelOffset() const {
+  if (!controller || !controller->frontRightWheel) return 100;
+  return controller->frontRightWheel->transform->LocalPosition().x;
+}
+
+void VehicleRules::ScaleWheels(float s, float p) {
+  if (!controller) return;
+  for (const auto& wheel : controller->wheels) {
+    if (!wheel) continue;
+    wheel->radius = wheel->defSize * s;
+    if (WheelCollider* col = wheel->Collider()) {
+      col->radius = wheel->defSize * s;
+      col->suspensionDistance = wheel->defSuspension * p;
+    }
+    if (wheel->wheelModel) wheel->wheelModel->SetLocalScale(wheel->defSizeWheel * s);
+  }
+}
+
+void VehicleRules::SetTrack(float offset) {
+  if (!controller) return;
+  auto place = [](const Ref<VehicleWheel>& wheel, float x) {
+    if (!wheel) return;
+    const Vector3 p = wheel->transform->LocalPosition();
+    wheel->transform->SetLocalPosition(Vector3{x, p.y, p.z});
+  };
+  place(controller->frontRightWheel, offset);
+  place(controller->rearRightWheel, offset);
+  place(controller->frontLeftWheel, -offset);
+  place(controller->rearLeftWheel, -offset);
+}
+
+void VehicleRules::GroundStep() {
+  if (!controller) return;
+  const auto& wheels = controller->wheels;
+  wheelGround.resize(wheels.size());
+  Rigidbody* body = Body();
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    VehicleWheel* wheel = wheels[i];
+    WheelCollider* col = wheel != nullptr ? wheel->Collider() : nullptr;
+    if (col == nullptr) {
+      wheelGround[i] = false;
+      continue;
+    }
+    const float length = (col->suspensionDistance + col->radius) * wheel->transform->LossyScale().y;
+    RaycastHit hit;
+    const bool touches = Physics::RaycastIgnoring(body, wheel->transform->Position(), -wheel->transform->Up(),
+                                                  hit, length, wheel->groundLayers, QueryTriggerInteraction::Ignore);
+    wheel->ground = touches;
+    wheelGround[i] = touches;
+  }
+}
 
 void VehicleRules::Start() {
   if (SceneManager::GetActiveScene().name != "level_4") coef4level = 1;
@@ -57,15 +145,22 @@ void VehicleRules::OnDestroy() {
 Rigidbody* VehicleRules::Body() const { return gameObject->GetComponent<Rigidbody>(); }
 
 float VehicleRules::Speed() const {
+  if (controller) return controller->speed;
   const Rigidbody* body = Body();
   return body != nullptr ? body->Velocity().Magnitude() * 3.6f : 0.0f;
 }
 
-float VehicleRules::EffectiveThrottle() const { return Mathf::Clamp01(throttleInput); }
+float VehicleRules::EffectiveThrottle() const {
+  return controller ? controller->throttle : Mathf::Clamp01(throttleInput);
+}
 
 void VehicleRules::HoldPedals() {
   throttleInput = 0;
   brakeInput = 0;
+  if (controller) {
+    controller->throttleInput = 0;
+    controller->brakeInput = 0;
+  }
 }
 
 bool VehicleRules::IsAllWheelInGround() const {
@@ -81,6 +176,8 @@ void VehicleRules::SetInterpolation() { CancelInvoke("SetInterpolation"); }
 float VehicleRules::BurnRate(float effectiveThrottle, float coef) { return 0.1f + 3.5f * effectiveThrottle * coef; }
 
 void VehicleRules::Update() {
+  // With a controller the rules run among its steps.
+  if (controller) return;
   const float dt = Time::deltaTime;
   const Vector3 euler = transform->EulerAngles();
   OverturnStep(dt, Speed(), euler.z);
@@ -117,7 +214,7 @@ void VehicleRules::AirControlStep(float dt, int offGround, int controlType) {
   if (offGround < 3 || isBot) return;
   const CarSettings* settings = gameObject->GetComponent<CarSettings>();
   const float kRot = settings != nullptr ? settings->kRot : 1.0f;
-  const float input = controlType == 2 ? leftInput - rightInput : throttleInput - brakeInput;
+  const float input = controlType == 2 ? LeftPedal() - RightPedal() : Throttle() - BrakePedal();
   if (Rigidbody* body = Body()) body->AddTorque(Vector3{0, 0, 1} * (forceRot * kRot * dt * input));
   tutorialRotationX = transform->EulerAngles().x;
 }

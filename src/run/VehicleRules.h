@@ -14,6 +14,7 @@
 #include <vector>
 
 class Rigidbody;
+class VehicleController;
 
 class VehicleRules : public Component {
  public:
@@ -37,8 +38,15 @@ class VehicleRules : public Component {
   std::vector<bool> wheelGround;  // per wheel: touches the ground
   float overturnTimer = 0;
 
-  // --- pedals as the on-screen controls write them (0..1) ---
+  // The platform's controller of this car; its per-frame steps run the rules.
+  Ref<VehicleController> controller;
+
+  // --- pedals (0..1): the controller's inputs, or these on a car without one ---
   float throttleInput = 0, brakeInput = 0, leftInput = 0, rightInput = 0, handbrakeInput = 0;
+  float Throttle() const;
+  float BrakePedal() const;
+  float LeftPedal() const;
+  float RightPedal() const;
 
   VehicleRules();
   void Awake() override;
@@ -53,7 +61,7 @@ class VehicleRules : public Component {
   float Speed() const;  // km/h
   float EffectiveThrottle() const;
   void HoldPedals();    // throttle and brake to 0 this frame
-  void SetHandbrake(float value) { handbrakeInput = value; }
+  void SetHandbrake(float value);
   bool IsAllWheelInGround() const;
   int WheelsOffGround() const;
   void SetInterpolation();
@@ -71,7 +79,10 @@ class VehicleRules : public Component {
   // Right wheels at +offset, left wheels at -offset (local lateral axis).
   void SetTrack(float offset);
 
-  // --- the rules, one step each (Update runs them in this order) ---
+  // Sets each wheel's ground flag from a ray down its suspension.
+  void GroundStep();
+
+  // --- the rules, one step each, in this order among the controller's steps ---
   void OverturnStep(float dt, float speedKmh, float rollDegrees);
   void FuelStep(float dt, float effectiveThrottle);
   void AirControlStep(float dt, int offGround, int controlType);
