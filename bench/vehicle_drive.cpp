@@ -1,6 +1,7 @@
 // One test car driven by a fixed pedal script for 60 simulated seconds on a 2 km
 // rolling track profile with 30 loose props. Reports simulated seconds per wall-clock
-// second on one core ("sim_per_wall"); the aim is at least 1000.
+// second on one core ("sim_per_wall", timed over the drive alone, not the set-up);
+// the aim is at least 1000.
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -34,12 +35,10 @@ void BuildTrack() {
 void VehicleDrive(benchmark::State& state) {
   double simulated = 0, wall = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     EngineWorld world;
     BuildTrack();
     GameObject* go = Object::Instantiate("TestCar", Vector3{0, 6, 0}, Quaternion::Euler(0, 90, 0));
     auto* car = go->GetComponent<VehicleController>();
-    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     const int frames = 60 * Engine::kFramesPerSecond;
     for (int i = 0; i < frames; ++i) {
@@ -52,7 +51,6 @@ void VehicleDrive(benchmark::State& state) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulated += 60.0;
     benchmark::DoNotOptimize(go->transform->Position());
-    state.PauseTiming();
   }
   state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
 }
