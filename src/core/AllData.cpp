@@ -2,10 +2,12 @@
 
 #include "core/CatalogueReader.h"
 #include "core/PlayerInfo.h"
+#include "core/RewardItemReader.h"
 #include "platform/log.h"
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 
 AllData* AllData::Instance = nullptr;
 
@@ -15,9 +17,11 @@ AllData::TrickProgressSource trickProgress;
 
 // Reads every record of one kind; `read` describes the kind's fields once and
 // returns false when the record cannot be used, `name` gives its identity.
+// `accepted` sees each record that made it into the list, with its JSON.
 template <typename T, typename Read, typename Name>
 bool LoadKind(const std::string& directory, const char* fileName, std::vector<std::shared_ptr<T>>& out, Read read,
-              Name name, bool storableName = true) {
+              Name name, bool storableName = true,
+              const std::function<void(const std::shared_ptr<std::type_identity_t<T>>&, const nlohmann::json&)>& accepted = {}) {
   out.clear();
   CatalogueReader reader;
   if (!reader.Open(directory, fileName)) return false;
@@ -35,7 +39,10 @@ bool LoadKind(const std::string& directory, const char* fileName, std::vector<st
       f.MarkBad("its name \"" + id + "\" is used twice");
       usable = false;
     }
-    if (usable) out.push_back(record);
+    if (usable) {
+      out.push_back(record);
+      if (accepted) accepted(record, reader.Records()[i]);
+    }
   }
   return true;
 }
@@ -135,6 +142,8 @@ bool AllData::LoadCatalogue(const std::string& dir) {
     return true;
   }, [](const ColorData& r) { return r.displayName; });
 
+  // Crate contents name drivers, avatars and the rest, so they are read once every kind is in.
+  std::vector<std::pair<std::shared_ptr<CrateData>, nlohmann::json>> crateContents;
   ok &= LoadKind(dir, "crates.json", Crates, [](RecordFields& f, CrateData& r) {
     f.Text("crateName", r.crateName, true);
     f.Text("displayName", r.displayName);
@@ -152,14 +161,17 @@ bool AllData::LoadCatalogue(const std::string& dir) {
     f.Int("price_Gold_x5", r.price_Gold_x5);
     f.Int("price_Money_x5", r.price_Money_x5);
     f.Int("rewardNum", r.rewardNum);
-    f.Raw("rewardList");  // read by the reward items once they are loaded
+    f.Raw("rewardList");  // read below, once every kind it names is loaded
     if (size < 0 || size > 2) {
       f.MarkBad("size must be 0 (Small), 1 (Medium) or 2 (Big)");
       return false;
     }
     r.size = static_cast<CrateData::Size>(size);
     return true;
-  }, [](const CrateData& r) { return r.crateName; });
+  }, [](const CrateData& r) { return r.crateName; }, true,
+     [&crateContents](const std::shared_ptr<CrateData>& crate, const nlohmann::json& json) {
+       if (json.contains("rewardList")) crateContents.emplace_back(crate, json["rewardList"]);
+     });
 
   ok &= LoadKind(dir, "drivers.json", Drivers, [](RecordFields& f, DriverData& r) {
     f.Text("icon", r.icon);
@@ -219,6 +231,11 @@ bool AllData::LoadCatalogue(const std::string& dir) {
     r.trick = static_cast<TrickType>(trick);
     return true;
   }, [](const MedalData& r) { return r.displayName; }, /*storableName=*/false);
+
+  const RewardItemReader items(*this);
+  for (auto& [crate, list] : crateContents) {
+    crate->rewardList = items.ReadList(list, "crates.json " + crate->crateName);
+  }
 
   CacheUpgrades();
   Log::Info("AllData: {} cars, {} blueprints, {} upgrades, {} flags, {} colours, {} crates, {} drivers, "

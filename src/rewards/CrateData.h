@@ -3,6 +3,8 @@
 // emptied stock takes to recover, how many free openings a day it gives, and
 // the rewards an opening can roll.
 
+#include "core/Currency.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,4 +38,11 @@ class CrateData {
   int64_t GetTimeRecoveryInSeconds() const;
   int64_t ResetTimerFreeDay() const;  // now + one day
   int64_t ResetTimer() const;         // now + the recovery time
+
+  // --- content ---
+  // One random non-currency item of rewardList (null when there is none). An
+  // item without target cars gets a random owned car to show with it.
+  std::shared_ptr<CrateData_Item> GetItemRandom() const;
+  // The first item that pays `currency`, or null.
+  std::shared_ptr<CrateData_Item> GetItemCurrency(Currency currency) const;
 };

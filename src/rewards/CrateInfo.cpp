@@ -1,8 +1,10 @@
 #include "rewards/CrateInfo.h"
 
+#include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "core/ProfileClock.h"
 #include "rewards/CrateData.h"
+#include "rewards/CrateData_Item.h"
 
 #include <fmt/format.h>
 
@@ -79,4 +81,34 @@ void CrateInfo::RemoveCrate() {
     timeStamp = crateData ? crateData->ResetTimer() : ProfileClock::GameNow();
   }
   PlayerInfo::SaveCrates();
+}
+
+namespace {
+// Uniform in [low, high); equal (or reversed) bounds give low.
+int RollAmount(const CrateData_Item& item) {
+  if (item.num_max <= item.num_min) return item.num_min;
+  return item.num_min + AllData::RandomIndex(item.num_max - item.num_min);
+}
+}  // namespace
+
+void CrateInfo::GenerateContent() {
+  rewardList.clear();
+  if (!crateData) return;
+  reward_Gold = 0;
+  reward_Money = 0;
+  if (auto gold = crateData->GetItemCurrency(Currency::Gold)) {
+    reward_Gold = RollAmount(*gold);
+    gold->num = reward_Gold;
+    if (reward_Gold > 0) rewardList.push_back(gold);
+  }
+  if (auto cash = crateData->GetItemCurrency(Currency::Money)) {
+    reward_Money = RollAmount(*cash);
+    cash->num = reward_Money;
+    if (reward_Money > 0) rewardList.push_back(cash);
+  }
+  for (int i = 0; i < crateData->rewardNum; ++i) {
+    auto item = crateData->GetItemRandom();
+    if (!item) break;
+    rewardList.push_back(item);
+  }
 }

@@ -43,6 +43,10 @@ class CrateInfo {
   std::string GetTimerAsString();  // DD:HH:MM:SS to timeStamp
   int64_t GetTimeInSec() const;
 
+  // --- content ---
+  // Rolls the gold and money amounts and the definition's rewardNum items into rewardList.
+  void GenerateContent();
+
   // --- stock ---
   // A free add to a Small kind spends a free opening first and adds nothing when none is left.
   void AddCrate(bool isFree, int numAdd, bool isAD);
