@@ -57,6 +57,7 @@ void Collider::SetMaterial(const std::string& name) {
 }
 
 void Collider::Awake() {
+  PhysicsScene::Current();
   if (physicsId == 0) physicsId = PhysicsWorld::Current().NextId();
 }
 

@@ -63,11 +63,14 @@ void PhysicsBody::Rebuild() {
     compound->addChildShape(toBody * s.local, s.shape.get());
     info.parts.push_back(s.part);
   }
+  // A body without colliders still moves; it just touches nothing.
+  btCollisionShape* shape = shapes.empty() && kind != Kind::Static ? static_cast<btCollisionShape*>(&emptyShape)
+                                                                    : compound.get();
   if (kind == Kind::Static) {
     object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(compound.get());
+    object->setCollisionShape(shape);
   } else {
-    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, compound.get());
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape);
     object = std::make_unique<btRigidBody>(ci);
   }
   object->setUserPointer(&info);
@@ -108,6 +111,7 @@ void PhysicsBody::UpdateMassProps() {
   } else {
     btVector3 inertia(1, 1, 1);
     if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    else inertia *= mass;
     body->setMassProps(mass, inertia);
   }
   body->updateInertiaTensor();
@@ -171,7 +175,7 @@ void PhysicsBody::SetInWorld(bool in) {
   if (in == inWorld || !object) return;
   auto& dyn = world.Dynamics();
   if (in) {
-    if (shapes.empty()) return;  // nothing to collide with yet
+    if (shapes.empty() && kind == Kind::Static) return;  // scenery without a shape is nothing
     // Our own pair filter decides every pair, so Bullet's group filter lets all through.
     const int all = btBroadphaseProxy::AllFilter;
     if (btRigidBody* body = Body()) {

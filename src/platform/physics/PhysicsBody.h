@@ -98,6 +98,7 @@ class PhysicsBody {
   PhysicsObject info;
   std::vector<Shape> shapes;
   std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape emptyShape;
   std::unique_ptr<btCollisionObject> object;
   btTransform objectPose = btTransform::getIdentity();
 };

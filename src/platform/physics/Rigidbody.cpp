@@ -51,7 +51,10 @@ void Rigidbody::EnsureBody() {
   body->SetPose(currentPosition, currentRotation);
 }
 
-void Rigidbody::Awake() { EnsureBody(); }
+void Rigidbody::Awake() {
+  PhysicsScene::Current();  // the world joins the frame loop before the first body
+  EnsureBody();
+}
 
 void Rigidbody::OnEnable() {
   EnsureBody();
