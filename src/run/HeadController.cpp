@@ -98,7 +98,7 @@ void HeadController::Step(float dt) {
     if (!control) return;
     RaycastHit hit;
     const bool any = Physics::RaycastIgnoring(rb.Get(), transform->Position(), transform->Up(), hit, 0.5f,
-                                              PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide);
+                                              PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore);
     GameObject* root = nullptr;
     int layer = 0;
     if (any && hit.gameObject != nullptr) {

@@ -1,0 +1,90 @@
+#include "app/RunJob.h"
+
+#include "core/stores/ProgressStore.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "run/LevelController.h"
+#include "run/VehicleRules.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+const char* EndingName(RunEnd end) {
+  switch (end) {
+    case RunEnd::Finish: return "finish";
+    case RunEnd::EndOfTrack: return "end of track";
+    case RunEnd::Crash: return "crash";
+    case RunEnd::Fall: return "fall";
+    case RunEnd::NoFuel: return "endFuel";
+    case RunEnd::Distance: return "distance";
+    case RunEnd::None: break;
+  }
+  return "time limit";
+}
+
+}  // namespace
+
+std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSeconds, std::string& error) {
+  if (!SceneManager::LoadScene(level)) {
+    error = fmt::format("level \"{}\" did not load", level);
+    return std::nullopt;
+  }
+  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  if (!LevelController::instance) {
+    error = fmt::format("scene \"{}\" has no run controller", level);
+    return std::nullopt;
+  }
+
+  // The scripted driver: full throttle while the attempt runs, as a finger on the pedal.
+  Engine::SetInputHook([] {
+    LevelController* run = LevelController::instance;
+    VehicleRules* car = VehicleRules::instance;
+    if (run == nullptr || car == nullptr || run->IsRunEnded()) return;
+    if (car->controller) {
+      car->controller->throttleInput = 1;
+    } else {
+      car->throttleInput = 1;
+    }
+  });
+  const int framesBefore = Time::frameCount;
+  Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
+  Engine::SetInputHook({});
+
+  LevelController* run = LevelController::instance;
+  if (run == nullptr) {
+    error = "the run controller went away during the run";
+    return std::nullopt;
+  }
+  if (!run->IsRunEnded()) {
+    // Out of time: the record is taken where the car stands.
+    run->CheckRecord();
+    run->whyEnd = "";
+  }
+  RunJobReport report;
+  report.level = level;
+  report.ending = EndingName(run->runEnd);
+  report.whyEnd = run->whyEnd;
+  report.distance = run->distance;
+  report.reward = run->reward;
+  report.exp = run->exp;
+  report.finishBonusMoney = run->rewardMoneyBonusFinish;
+  report.finishBonusExp = run->rewardExpBonusFinish;
+  report.finished = run->isFinish;
+  report.seconds = static_cast<double>(Time::frameCount - framesBefore) * Engine::kFrameSeconds;
+
+  // Leaving the result screen banks the run.
+  run->SaveResult();
+  report.record = ProgressStore::GetInt("record" + level, 0);
+  report.moneyBanked = ProgressStore::GetInt("money", 0);
+  report.expBanked = ProgressStore::GetInt("exp", 0);
+  return report;
+}
+
+std::string RunJob::Format(const RunJobReport& r) {
+  return fmt::format(
+      "level: {}\nended: {}{}\ndistance: {} m.\nrecord: {} m.\nreward: {} (finish bonus {})\n"
+      "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
+      r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
+      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds);
+}

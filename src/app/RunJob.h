@@ -1,0 +1,33 @@
+#pragma once
+// The run's part of the headless main job: loads a level scene, lets the
+// scripted driver hold the throttle until the run ends by its own rules
+// (finish, head crash, empty tank, death zone) or a time limit, then banks the
+// run as leaving the result screen does and reports what the player would read.
+
+#include <optional>
+#include <string>
+
+struct RunJobReport {
+  std::string level;
+  std::string ending;   // "finish", "crash", "endFuel", "fall", "time limit"
+  std::string whyEnd;   // the reason label's key
+  int distance = 0;     // as CheckRecord took it
+  int record = 0;       // the level's record after the run
+  int reward = 0;       // money of the run
+  int exp = 0;          // experience of the run
+  int finishBonusMoney = 0, finishBonusExp = 0;
+  int moneyBanked = 0;  // stored "money" after banking
+  int expBanked = 0;    // stored "exp" after banking
+  bool finished = false;
+  double seconds = 0;
+};
+
+class RunJob {
+ public:
+  // Plays one run of `level` for at most `maxSeconds`; none with `error` set when
+  // the scene does not load or has no run controller. Leaves the world running
+  // (the caller shuts the engine down).
+  static std::optional<RunJobReport> Play(const std::string& level, double maxSeconds, std::string& error);
+  // The report as lines of text.
+  static std::string Format(const RunJobReport& report);
+};
