@@ -1,0 +1,263 @@
+#include "platform/host_config.h"
+
+#include "platform/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+using nlohmann::json;
+
+// Typed reads of one section; a field of the wrong type is noted and skipped.
+class Section {
+ public:
+  Section(const json& root, const char* name, std::vector<std::string>& problems) : name(name), problems(problems) {
+    if (!root.contains(name)) return;
+    if (root[name].is_object()) node = &root[name];
+    else Note("", "is not an object");
+  }
+  void Text(const char* key, std::string& out) {
+    if (auto* v = Field(key)) {
+      if (v->is_string()) out = v->get<std::string>();
+      else Note(key, "is not a text");
+    }
+  }
+  void Flag(const char* key, bool& out) {
+    if (auto* v = Field(key)) {
+      if (v->is_boolean()) out = v->get<bool>();
+      else Note(key, "is not true or false");
+    }
+  }
+  template <typename T>
+  void Number(const char* key, T& out, T low, T high) {
+    auto* v = Field(key);
+    if (!v) return;
+    if (!v->is_number()) return Note(key, "is not a number");
+    double d = v->get<double>();
+    if (!(d >= double(low) && d <= double(high))) return Note(key, "is out of range");
+    out = T(d);
+  }
+  void TextMap(const char* key, std::map<std::string, std::string>& out) {
+    auto* v = Field(key);
+    if (!v) return;
+    if (!v->is_object()) return Note(key, "is not an object");
+    for (auto it = v->begin(); it != v->end(); ++it) {
+      if (it->is_string()) out[it.key()] = it->get<std::string>();
+      else Note(key, "holds a value that is not a text");
+    }
+  }
+  void TextList(const char* key, std::vector<std::string>& out) {
+    auto* v = Field(key);
+    if (!v) return;
+    if (!v->is_array()) return Note(key, "is not a list");
+    std::vector<std::string> list;
+    for (const auto& e : *v) {
+      if (!e.is_string()) return Note(key, "holds a value that is not a text");
+      list.push_back(e.get<std::string>());
+    }
+    out = list;
+  }
+  const json* Field(const char* key) {
+    if (!node || !node->contains(key)) return nullptr;
+    return &(*node)[key];
+  }
+  void Note(const std::string& key, const char* what) {
+    problems.push_back(std::string(name) + (key.empty() ? "" : "." + key) + " " + what);
+  }
+
+ private:
+  const char* name;
+  std::vector<std::string>& problems;
+  const json* node = nullptr;
+};
+
+std::string Resolve(const std::string& file, const std::string& base) {
+  if (file.empty() || base.empty() || std::filesystem::path(file).is_absolute()) return file;
+  return (std::filesystem::path(base) / file).string();
+}
+
+std::optional<NetworkLink> LinkNamed(const std::string& s) {
+  if (s == "wifi" || s == "localArea") return NetworkLink::LocalArea;
+  if (s == "carrier") return NetworkLink::Carrier;
+  if (s == "none") return NetworkLink::NotReachable;
+  return std::nullopt;
+}
+}  // namespace
+
+HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
+  HostConfig c;
+  c.backend.dataDirectory = dataDirectory;
+  c.gameServices.dataDirectory = dataDirectory;
+  c.store.dataDirectory = dataDirectory;
+  c.taskBoard.dataDirectory = dataDirectory;
+  return c;
+}
+
+HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDirectory, const std::string& base) {
+  HostConfig c = Defaults(dataDirectory);
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    c.problems.push_back("the configuration is not a JSON object");
+    Log::Warning("Host configuration: not a JSON object; the defaults stand");
+    return c;
+  }
+  auto& p = c.problems;
+
+  Section backend(root, "backend", p);
+  backend.Text("titleId", c.backend.titleId);
+  std::string state;
+  backend.Text("state", state);
+  if (state == "up") c.backend.state = BackendState::Up;
+  else if (state == "unreachable") c.backend.state = BackendState::Unreachable;
+  else if (state == "unavailable") c.backend.state = BackendState::Unavailable;
+  else if (!state.empty()) backend.Note("state", "is not up, unreachable or unavailable");
+  backend.TextMap("titleData", c.backend.titleData);
+  std::vector<std::string> publicKeys(c.backend.publicUserDataKeys.begin(), c.backend.publicUserDataKeys.end());
+  backend.TextList("publicUserDataKeys", publicKeys);
+  c.backend.publicUserDataKeys = {publicKeys.begin(), publicKeys.end()};
+  backend.Number<size_t>("maxFileBytes", c.backend.maxFileBytes, 1, size_t(1) << 30);
+  backend.Number<int>("passwordIterations", c.backend.passwordIterations, 1, 1'000'000);
+  if (auto* r = backend.Field("statisticResetSeconds")) {
+    if (!r->is_object()) backend.Note("statisticResetSeconds", "is not an object");
+    else
+      for (auto it = r->begin(); it != r->end(); ++it) {
+        if (it->is_number_integer() && it->get<int64_t>() > 0 && it->get<int64_t>() < (int64_t(1) << 40))
+          c.backend.statisticResetSeconds[it.key()] = it->get<int64_t>();
+        else backend.Note("statisticResetSeconds", "holds a value that is not a positive whole number");
+      }
+  }
+
+  Section games(root, "gameServices", p);
+  games.Text("userId", c.gameServices.userId);
+  games.Text("userName", c.gameServices.userName);
+  games.Flag("signIn", c.gameServices.signInSucceeds);
+  games.Text("failMessage", c.gameServices.failMessage);
+
+  Section store(root, "store", p);
+  store.Text("priceListFile", c.store.priceListFile);
+  c.store.priceListFile = Resolve(c.store.priceListFile, base);
+  store.Flag("failInitialize", c.store.failInitialize);
+
+  Section ads(root, "ads", p);
+  ads.Flag("fill", c.ads.fill);
+  std::string outcome;
+  ads.Text("rewardedOutcome", outcome);
+  if (outcome == "earned") c.ads.rewardedOutcome = RewardedOutcome::Earned;
+  else if (outcome == "closedEarly") c.ads.rewardedOutcome = RewardedOutcome::ClosedEarly;
+  else if (!outcome.empty()) ads.Note("rewardedOutcome", "is not earned or closedEarly");
+  int memory = -1;
+  ads.Number<int>("memoryMB", memory, 0, 1 << 24);
+  if (memory >= 0) c.ads.memoryMB = memory;
+  std::string adsLink;
+  ads.Text("link", adsLink);
+  if (!adsLink.empty()) {
+    c.ads.link = LinkNamed(adsLink);
+    if (!c.ads.link) ads.Note("link", "is not wifi, carrier or none");
+  }
+
+  Section remote(root, "remoteSettings", p);
+  remote.Text("file", c.remoteSettings.file);
+  c.remoteSettings.file = Resolve(c.remoteSettings.file, base);
+  remote.TextMap("values", c.remoteSettings.values);
+  Section tuning(root, "remoteTuning", p);
+  tuning.TextMap("answers", c.remoteTuning.answers);
+
+  Section clock(root, "worldClock", p);
+  clock.Text("address", c.worldClock.address);
+  clock.Number<double>("timeoutSeconds", c.worldClock.timeoutSeconds, 0.1, 120);
+  clock.Number<int64_t>("maxSkewSeconds", c.worldClock.maxSkewSeconds, 0, int64_t(1) << 40);
+
+  Section board(root, "taskBoard", p);
+  board.Text("outbox", c.taskBoard.outbox);
+  c.taskBoard.outbox = Resolve(c.taskBoard.outbox, base);
+  board.Text("address", c.taskBoard.address);
+  board.TextList("reportTypes", c.taskBoard.reportTypes);
+  board.TextMap("lists", c.taskBoard.lists);
+  board.Text("defaultList", c.taskBoard.defaultList);
+
+  Section reach(root, "reachability", p);
+  std::string verdict;
+  reach.Text("verdict", verdict);
+  static const std::pair<const char*, ReachabilityStatus> verdicts[] = {
+      {"Offline", ReachabilityStatus::Offline}, {"PendingVerification", ReachabilityStatus::PendingVerification},
+      {"Error", ReachabilityStatus::Error}, {"Mismatch", ReachabilityStatus::Mismatch},
+      {"NetVerified", ReachabilityStatus::NetVerified}};
+  if (!verdict.empty() && verdict != "follow") {
+    bool known = false;
+    for (const auto& [n, s] : verdicts)
+      if (verdict == n) c.reachability.verdict = s, known = true;
+    if (!known) reach.Note("verdict", "is not a reachability status or follow");
+  }
+  reach.Number<int>("pendingFrames", c.reachability.pendingFrames, 0, 100000);
+  std::string link;
+  reach.Text("link", link);
+  if (!link.empty()) {
+    if (auto l = LinkNamed(link)) c.reachability.link = *l;
+    else reach.Note("link", "is not wifi, carrier or none");
+  }
+
+  for (const auto& problem : c.problems) Log::Warning("Host configuration: {}; its default stands", problem);
+  return c;
+}
+
+HostConfig HostConfig::Load(const std::string& path, const std::string& dataDirectory) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Info("Host configuration: no file at '{}'; the defaults stand", path);
+    return Defaults(dataDirectory);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (text.str().size() > (1u << 20)) {
+    Log::Warning("Host configuration: file too large; the defaults stand");
+    HostConfig c = Defaults(dataDirectory);
+    c.problems.push_back("the configuration file is too large");
+    return c;
+  }
+  return Parse(text.str(), dataDirectory, std::filesystem::path(path).parent_path().string());
+}
+
+HostServices HostServices::InstallAll(const HostConfig& config) {
+  HostServices s;
+  // The backend first: the reachability verdict follows it.
+  s.backend = std::make_shared<LocalBackend>(config.backend);
+  Backend::Install(s.backend);
+  s.reachability = std::make_shared<LocalReachability>(config.reachability);
+  Reachability::Install(s.reachability);
+  s.gameServices = std::make_shared<LocalGameServices>(config.gameServices);
+  GameServices::Install(s.gameServices);
+  s.store = std::make_shared<LocalStore>(config.store);
+  Store::Install(s.store);
+  s.ads = std::make_shared<LocalAds>(config.ads);
+  Ads::Install(s.ads);
+  s.remoteSettings = std::make_shared<LocalRemoteSettings>(config.remoteSettings);
+  RemoteSettings::Install(s.remoteSettings);
+  s.remoteTuning = std::make_shared<LocalRemoteTuning>(config.remoteTuning);
+  RemoteTuning::Install(s.remoteTuning);
+  s.worldClock = std::make_shared<LocalWorldClock>(config.worldClock);
+  WorldClock::Install(s.worldClock);
+  s.taskBoard = std::make_shared<LocalTaskBoard>(config.taskBoard);
+  TaskBoard::Install(s.taskBoard);
+  return s;
+}
+
+HostServices HostServices::InstallFromDataDirectory(const std::string& dataDirectory, const std::string& configPath) {
+  std::string path = configPath.empty() ? (std::filesystem::path(dataDirectory) / HostConfig::kFileName).string() : configPath;
+  return InstallAll(HostConfig::Load(path, dataDirectory));
+}
+
+void HostServices::UninstallAll() {
+  TaskBoard::Uninstall();
+  WorldClock::Uninstall();
+  RemoteTuning::Uninstall();
+  RemoteSettings::Uninstall();
+  Ads::Uninstall();
+  Store::Uninstall();
+  GameServices::Uninstall();
+  Reachability::Uninstall();
+  Backend::Uninstall();
+}
