@@ -25,8 +25,9 @@ class World;
 class Component : public Object {
  public:
   Component() = default;
-  // A copy (clone) starts unattached, not awake, with no delayed calls or routines.
-  Component(const Component& other);
+  // Components are not copied: cloning makes a new one and copies its designer fields.
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
   ~Component() override;
 
   // Set by the engine when the component is added; valid for its whole life.
@@ -80,7 +81,8 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   // --- delayed calls by name (scaled time) ---
-  // Methods other code may call by name: Invoke, SendMessage.
+  // Methods other code may call by name: Invoke, SendMessage. Register them in
+  // the constructor (a clone is made with the constructor too).
   void RegisterMethod(std::string name, std::function<void()> method);
   bool HasMethod(std::string_view name) const;
   // Calls the registered method `name` after `delaySeconds`; logged and ignored

@@ -5,7 +5,8 @@
 //   DUSTLINE_COMPONENT(CarSettings)
 //
 // and the loader then makes a "CarSettings" from {"type": "CarSettings", ...}.
-// The registry also knows how to copy a component when an object is cloned.
+// Cloning an object makes fresh components of the same types and copies their
+// designer fields, so a type needs a default constructor to be cloned.
 
 #include "platform/engine/Component.h"
 
@@ -54,9 +55,8 @@ struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   uint8_t callbacks = 0;
+  // A new component with its default values; empty when the type has no default constructor.
   std::function<std::unique_ptr<Component>()> create;
-  // A copy of a component of this type; empty when the type cannot be copied.
-  std::function<std::unique_ptr<Component>(const Component&)> clone;
 };
 
 class ComponentRegistry {
@@ -69,10 +69,6 @@ class ComponentRegistry {
     t.type = typeid(T);
     t.callbacks = CallbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
-    if constexpr (std::is_copy_constructible_v<T>)
-      t.clone = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<T>(static_cast<const T&>(c));
-      };
     return Register(std::move(t));
   }
   // Registers T under its C++ type name unless it is registered already, so

@@ -87,6 +87,8 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   friend class Transform;
+  friend class ContentBuilder;
+  friend class ObjectClone;
   explicit GameObject(std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component, uint8_t callbacks);
   template <class T>

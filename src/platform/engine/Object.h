@@ -17,8 +17,7 @@ class Transform;
 class Object {
  public:
   Object();
-  // A copy is a new object with its own identity (used when cloning components).
-  Object(const Object&);
+  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
@@ -43,8 +42,9 @@ class Object {
   static GameObject* Instantiate(std::string_view templateName, Transform* parent);
   static GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation,
                                  Transform* parent = nullptr);
-  // Clones an existing object with its children and components; references
-  // inside the cloned hierarchy are moved to the clone's own objects.
+  // Clones an existing object with its children and components: new components
+  // of the same types with the designer fields copied (other state starts
+  // fresh); references inside the cloned branch point into the clone.
   static GameObject* Instantiate(const GameObject* original);
   static GameObject* Instantiate(const GameObject* original, Transform* parent);
   static GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,

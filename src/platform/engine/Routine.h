@@ -95,7 +95,8 @@ class Routine {
   // co_await on a routine inside another runs it under the same owner and
   // waits for its end.
   bool await_ready() const { return !handle; }
-  void await_suspend(std::coroutine_handle<promise_type> parent);
+  // False when the inner routine ended at once, so the outer one goes straight on.
+  bool await_suspend(std::coroutine_handle<promise_type> parent);
   void await_resume() const {}
 
  private:

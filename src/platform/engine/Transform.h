@@ -15,7 +15,6 @@ enum class Space { World = 0, Self = 1 };
 class Transform : public Component {
  public:
   Transform() = default;
-  Transform(const Transform& other);
   ~Transform() override;
 
   // --- local pose (relative to the parent) ---
