@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -120,7 +121,7 @@ struct TempDir {
   std::filesystem::path path;
   TempDir() {
     path = std::filesystem::temp_directory_path() /
-           ("dustline-services-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+           ("dustline-services-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path);
   }
   ~TempDir() {
