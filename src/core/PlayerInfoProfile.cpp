@@ -10,6 +10,7 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "multiplayer/LeagueController.h"
+#include "online/LoginServicesController.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "rewards/DRController.h"
@@ -43,6 +44,11 @@ int StoredCarIndex() {
   if (IsCarIndex(stored)) return stored;
   if (stored != 0) Log::Warning("PlayerInfo: stored currenCar_MP {} is outside the car list; the first car", stored);
   return 0;
+}
+
+// The hub offers the multiplayer unlock exactly while multiplayer is locked.
+void ShowUnlockOffer() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::instance->btnPlayMPOpenShown = !PlayerInfo::isAvailableMP;
 }
 
 void SaveLists() {
@@ -205,6 +211,7 @@ void PlayerInfo::LoadMerge(const MultiplayerProfileString& text) {
   }
   ProgressStore::SetBool("accessMP", isAvailableMP);
   ProgressStore::Save();
+  ShowUnlockOffer();
   SaveLists();
   isLoaded = true;
 }
@@ -220,6 +227,7 @@ void PlayerInfo::LoadLocal() {
   isCanChangeUsernameFree = ProgressStore::GetBool("isCanChangeUsernameFree", true);
   isAvailableMP = ProgressStore::GetBool("accessMP", false);
   if (LeagueController::instance) LeagueController::instance->myLeagueSeason = ProgressStore::GetInt("myLeagueSeason", -1);
+  ShowUnlockOffer();
 
   currentCar_MP = StoredCarIndex();
   if (IsCarIndex(currentCar_MP)) GetCarProgress(AllData::Instance->Cars[static_cast<size_t>(currentCar_MP)]->displayName, true);
@@ -244,6 +252,9 @@ void PlayerInfo::LoadLocal() {
   }
   if (fuel) fuel->SetFuelByTimeStamp();
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->UpdateMPText();
+  // The push asks for the profile text again; the name is set by now, so it is
+  // written rather than reloaded.
+  if (LoginServicesController::instance) LoginServicesController::instance->SaveToCloud();
   isLoaded = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/MultiplayerProfileString.h"
 #include "core/TextTokens.h"
+#include "online/LoginServicesController.h"
+#include "online/PlayfabController.h"
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -133,11 +135,26 @@ TEST_F(ProfileTextTest, TextWithoutANameLoadsTheLocalProfile) {
 }
 
 TEST_F(ProfileTextTest, EmptyNameReloadsOnceAndFallsBackToAName) {
+  // The local load pushes the save, and the push asks for the text again: with
+  // a synced backend this must end, with a name in the pushed text.
+  PlayfabController backend;
+  backend.isInit = true;
+  LoginServicesController login;
   Device::SetName("///");  // a device name of nothing but separators
   EXPECT_EQ(PlayerInfo::GetAllInfoAsString(), "");
   EXPECT_EQ(PlayerInfo::username, PlayerInfo::fallbackUsername);
-  EXPECT_EQ(FieldCount(PlayerInfo::GetAllInfoAsString()), 17u);
+  const std::string text = PlayerInfo::GetAllInfoAsString();
+  EXPECT_EQ(FieldCount(text), 17u);
+  EXPECT_TRUE(text.starts_with(std::string(PlayerInfo::fallbackUsername) + "/"));
   Device::Reset();
+}
+
+TEST_F(ProfileTextTest, LoadShowsTheUnlockOfferOnlyWhileLocked) {
+  hub = std::make_unique<UI_Garage_controller>();
+  PlayerInfo::Load("");
+  EXPECT_TRUE(hub->btnPlayMPOpenShown);
+  PlayerInfo::Load(BackendText(16));  // field 15 unlocks
+  EXPECT_FALSE(hub->btnPlayMPOpenShown);
 }
 
 TEST_F(ProfileTextTest, HostileTextsChangeNothingTheyMustNot) {
