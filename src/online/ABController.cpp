@@ -5,6 +5,7 @@
 #include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
 #include "platform/log.h"
+#include "platform/remote_settings.h"
 
 #include <algorithm>
 #include <random>
@@ -21,6 +22,7 @@ ABController::ABController() {
 
 ABController::~ABController() {
   if (instance == this) instance = nullptr;
+  if (updateHandler >= 0 && RemoteSettings::IsInstalled()) RemoteSettings::Get().RemoveUpdatedHandler(updateHandler);
 }
 
 const ABTest* ABController::GetAppliedTest(ABTest_Type type) const {
@@ -34,7 +36,21 @@ const ABTest* ABController::GetAppliedTest(ABTest_Type type) const {
 }
 
 std::string ABController::Remote(const std::string& key) const {
-  return remoteValue ? remoteValue(key, "null") : "null";
+  if (remoteValue) return remoteValue(key, "null");
+  return RemoteSettings::IsInstalled() ? RemoteSettings::Get().GetString(key, "null") : "null";
+}
+
+int ABController::RemoteCount() const {
+  if (remoteCount) return remoteCount();
+  return RemoteSettings::IsInstalled() ? RemoteSettings::Get().GetCount() : 0;
+}
+
+void ABController::Start() {
+  if (destroyed || remoteValue || !RemoteSettings::IsInstalled()) return;
+  updateHandler = RemoteSettings::Get().AddUpdatedHandler([](const RemoteSettingsUpdate&) {
+    if (instance != nullptr) instance->OnRemoteSettingsUpdated();
+  });
+  RemoteSettings::Get().ForceUpdate();
 }
 
 int ABController::Random100() const {
@@ -115,7 +131,7 @@ void ABController::CheckRemoteSettings(const std::string& assignment, bool skipA
     return std::any_of(pending.begin(), pending.end(), [&](const auto& p) { return p.first == name; });
   };
 
-  if (remoteCount && remoteCount() > 0) {
+  if (RemoteCount() > 0) {
     for (const std::string& name : testsName) {
       const std::string text = Remote(name);
       if (text == "null") continue;

@@ -22,7 +22,10 @@ class ABController {
   ABController(const ABController&) = delete;
   ABController& operator=(const ABController&) = delete;
 
-  // --- remote settings (the remote-settings service answers these) ---
+  // Subscribes to the remote-settings update and asks for a refresh.
+  void Start();
+
+  // --- remote settings (absent: the installed remote-settings service) ---
   // Text value by key; a missing key answers the default.
   std::function<std::string(const std::string& key, const std::string& def)> remoteValue;
   // How many values the remote settings hold.
@@ -64,6 +67,8 @@ class ABController {
 
  private:
   std::string Remote(const std::string& key) const;
+  int RemoteCount() const;
+  int updateHandler = -1;
   void SetAppliedTests();
   int Random100() const;
 };

@@ -1,6 +1,7 @@
 #include "rewards/AchievementSet.h"
 
 #include "core/stores/ProgressStore.h"
+#include "platform/game_services.h"
 #include "platform/log.h"
 
 AchievementSet* AchievementSet::instance = nullptr;
@@ -14,7 +15,13 @@ AchievementSet::~AchievementSet() {
 void AchievementSet::Report(const std::string& id) {
   reported.push_back(id);
   if (!reporter) {
-    Log::Debug("AchievementSet: reported {}", id);
+    if (!GameServices::IsInstalled()) {
+      Log::Debug("AchievementSet: reported {}", id);
+      return;
+    }
+    GameServices::Get().ReportProgress(id, 100.0, [id](bool success) {
+      Log::Debug("AchievementSet: {} reported: {}", id, success);
+    });
     return;
   }
   reporter(id, 100.0, [id](bool success) { Log::Debug("AchievementSet: {} reported: {}", id, success); });

@@ -45,7 +45,7 @@ class AchievementSet {
   std::string idCollector = "achievement_collector";
   std::string idDiscoverer = "achievement_discoverer";
 
-  Reporter reporter;  // absent: the report is only logged
+  Reporter reporter;  // absent: the phone's game services (none installed: only logged)
 
   // --- tiered reports ---
   void CheckProgress();

@@ -2,10 +2,10 @@
 
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/world_clock.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <cmath>
 
 GameClock* GameClock::instance = nullptr;
@@ -26,17 +26,6 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 int64_t LocalToSeconds(const LocalDateTime& t) {
   return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
          t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-// Reads `count` digits at `pos`; false when any is not a digit.
-bool Digits(const std::string& s, size_t pos, size_t count, int& out) {
-  if (pos + count > s.size()) return false;
-  out = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    out = out * 10 + (s[i] - '0');
-  }
-  return true;
 }
 
 }  // namespace
@@ -88,17 +77,24 @@ void GameClock::SendRequest() {
     FinishWithDeviceTime();
     return;
   }
-  if (!requester) {
+  if (!requester && !WorldClock::IsInstalled()) {
     OnAnswer({false, "", "no world-clock service"});
     return;
   }
   waiting = true;
-  requester(serviceAddress, [this](Answer answer) {
+  GameClock* self = this;
+  auto done = [self](Answer answer) {
     // The clock may have been torn down while the request ran.
-    if (instance != this) return;
-    waiting = false;
-    OnAnswer(std::move(answer));
-  });
+    if (instance != self) return;
+    self->waiting = false;
+    self->OnAnswer(std::move(answer));
+  };
+  if (requester) {
+    requester(serviceAddress, done);
+    return;
+  }
+  WorldClock::Get().Request([done](const WorldTime& time) { done({true, time.body, ""}); },
+                            [done](const ServiceError& error) { done({false, "", error.message}); });
 }
 
 void GameClock::OnAnswer(Answer answer) {
@@ -134,25 +130,13 @@ std::optional<double> GameClock::ParseAnswer(const std::string& text) {
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   const auto it = doc.find("currentDateTime");
   if (it == doc.end() || !it->is_string()) return std::nullopt;
-  const std::string s = it->get<std::string>();
-  // yyyy-MM-dd'T'HH:mm followed by the zone offset +hh:mm / -hh:mm.
-  int year, month, day, hour, minute, offH, offM;
-  if (s.size() != 22 || !Digits(s, 0, 4, year) || s[4] != '-' || !Digits(s, 5, 2, month) || s[7] != '-' ||
-      !Digits(s, 8, 2, day) || s[10] != 'T' || !Digits(s, 11, 2, hour) || s[13] != ':' ||
-      !Digits(s, 14, 2, minute) || (s[16] != '+' && s[16] != '-') || !Digits(s, 17, 2, offH) || s[19] != ':' ||
-      !Digits(s, 20, 2, offM)) {
-    return std::nullopt;
-  }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || offH > 14 || offM > 59) {
-    return std::nullopt;
-  }
-  const int offset = (s[16] == '-' ? -1 : 1) * (offH * 3600 + offM * 60);
-  const int64_t serviceLocal =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-      minute * 60;
-  const int64_t utc = serviceLocal - offset;
-  const int64_t deviceLocal = LocalToSeconds(DeviceClock::ToLocal(utc));
+  // yyyy-MM-dd'T'HH:mm with its zone offset; a service that adds seconds is read the same way.
+  const std::optional<WorldTime> time = ParseWorldDateTime(it->get<std::string>());
+  if (!time) return std::nullopt;
   // The service gives whole minutes; the device supplies the second.
+  int64_t utc = time->unixSeconds;
+  utc -= ((utc % 60) + 60) % 60;
+  const int64_t deviceLocal = LocalToSeconds(DeviceClock::ToLocal(utc));
   return static_cast<double>(deviceLocal + DeviceClock::Now().second);
 }
 

@@ -60,7 +60,7 @@ class GameClock {
   std::string serviceAddress;                         // HTTP address of the JSON answer
   std::string timeFormat = "yyyy-MM-dd'T'HH:mmzzz";   // the only format this reader takes
   int attempts = 3;
-  Requester requester;  // absent: no request can be sent, every attempt fails
+  Requester requester;  // absent: the installed world-clock service (none: every attempt fails)
 
   // --- state ---
   bool isErrorConnect = false;

@@ -1,6 +1,7 @@
 #include "shop/admanager.h"
 
 #include "core/stores/SettingsStore.h"
+#include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "shop/RewardWorking.h"
@@ -19,26 +20,72 @@ admanager::~admanager() {
   if (instance == this) instance = nullptr;
 }
 
-bool admanager::EnoughMemory() { return Device::MemoryMB() > kMinMemoryMB; }
+void admanager::Start() {
+  if (destroyed || !Ads::IsInstalled()) return;
+  AdsListener listener;
+  listener.onRewardEarned = [](const AdReward&) {
+    if (instance != nullptr) instance->rewardOfRewardedVideo();
+  };
+  // A closed or failed interstitial is replaced at once; a rewarded video only on demand.
+  listener.onClosed = [](AdFormat format) {
+    Log::Debug("Ad Closed");
+    if (format == AdFormat::Interstitial && Ads::IsInstalled()) Ads::Get().Load(AdFormat::Interstitial);
+  };
+  listener.onFailedToLoad = [](AdFormat format, const ServiceError& error) {
+    Log::Debug("couldnt load ad: {}", error.message);
+    if (format == AdFormat::Interstitial && Ads::IsInstalled()) Ads::Get().Load(AdFormat::Interstitial);
+  };
+  Ads::Get().SetListener(listener);
+  Ads::Get().Initialize([] {});
+  Ads::Get().Load(AdFormat::Interstitial);
+  Ads::Get().Load(AdFormat::Rewarded);
+}
+
+bool admanager::Network() const {
+  if (hasNetwork) return hasNetwork();
+  if (Ads::IsInstalled()) return Ads::Get().Link() != NetworkLink::NotReachable;
+  return true;
+}
+
+bool admanager::Loaded(bool rewarded) const {
+  if (Ads::IsInstalled()) return Ads::Get().IsLoaded(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
+  return rewarded ? rewardedLoaded : interstitialLoaded;
+}
+
+int admanager::MemoryMB() const { return Ads::IsInstalled() ? Ads::Get().DeviceMemoryMB() : Device::MemoryMB(); }
+
+void admanager::Show(bool rewarded) {
+  if (rewarded) {
+    ++rewardedShown;
+    if (showRewarded) showRewarded();
+  } else {
+    ++interstitialsShown;
+    if (showInterstitial) showInterstitial();
+  }
+  if (Ads::IsInstalled()) Ads::Get().Show(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
+}
+
+void admanager::Request(bool rewarded) {
+  if (requestRewarded && rewarded) requestRewarded();
+  if (Ads::IsInstalled()) Ads::Get().Load(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
+}
 
 bool admanager::AdvertsRemoved() { return SettingsStore::GetInt("RemoveAds", 0) != 0; }
 
 void admanager::ShowGenericVideoAd() {
-  if (!Network() || !interstitialLoaded || !EnoughMemory()) return;
+  if (!Network() || !Loaded(false) || MemoryMB() <= kMinMemoryMB) return;
   if (AdvertsRemoved()) return;
-  ++interstitialsShown;
-  if (showInterstitial) showInterstitial();
+  Show(false);
 }
 
 void admanager::ShowRewardedVideAdGeneric(int rewardKey) {
   if (!Network()) return;
   SettingsStore::SetInt("RewardKey", rewardKey);
-  if (rewardedLoaded && EnoughMemory()) {
-    ++rewardedShown;
-    if (showRewarded) showRewarded();
+  if (Loaded(true) && MemoryMB() > kMinMemoryMB) {
+    Show(true);
   } else {
     Log::Debug("Rewarded Video ad not loaded");
-    if (requestRewarded) requestRewarded();
+    Request(true);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The thin wrapper under the advert service that decides whether an advert can
 // be shown at all (network, a loaded advert, enough device memory) and talks to
-// the advertising network.
+// the advertising network. Without an installed network the test fields below
+// stand in for it.
 
 #include <functional>
 
@@ -17,15 +18,8 @@ class admanager {
   // Adverts need more than this much system memory.
   static constexpr int kMinMemoryMB = 2000;
 
-  // --- the network adapter's state (the advert stand-in fills these) ---
-  bool interstitialLoaded = true;
-  bool rewardedLoaded = true;
-  // Whether the device reports mobile data or a local network; default: yes.
-  std::function<bool()> hasNetwork;
-  // Shows a loaded advert; the stand-in answers an earned reward through rewardOfRewardedVideo.
-  std::function<void()> showInterstitial;
-  std::function<void()> showRewarded;
-  std::function<void()> requestRewarded;
+  // Connects to the installed advertising network and loads one advert of each kind.
+  void Start();
 
   // An interstitial when there is a network, one is loaded and memory is enough.
   void ShowGenericVideoAd();
@@ -34,12 +28,23 @@ class admanager {
   // The network reported an earned reward.
   void rewardOfRewardedVideo();
 
+  // --- stand-in for the network when none is installed ---
+  bool interstitialLoaded = true;
+  bool rewardedLoaded = true;
+  std::function<bool()> hasNetwork;      // absent: the network's link (or yes)
+  std::function<void()> showInterstitial;
+  std::function<void()> showRewarded;
+  std::function<void()> requestRewarded;
+
   int interstitialsShown = 0;
   int rewardedShown = 0;
   bool destroyed = false;
 
  private:
-  bool Network() const { return hasNetwork ? hasNetwork() : true; }
-  static bool EnoughMemory();
+  bool Network() const;
+  bool Loaded(bool rewarded) const;
+  int MemoryMB() const;
+  void Show(bool rewarded);
+  void Request(bool rewarded);
   static bool AdvertsRemoved();
 };
