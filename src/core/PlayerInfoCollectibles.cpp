@@ -65,6 +65,13 @@ void PlayerInfo::LoadCrates(const std::string& text) {
     refreshed = refreshed || info->refreshedAtCreation;
     crates.push_back(info);
   }
+  // A given text with no usable crate would leave the player with none: the
+  // stored list stands instead.
+  if (crates.empty() && !text.empty()) {
+    Log::Error("Crates: no usable crate in \"{}\"; the stored list is kept", text);
+    LoadCrates("");
+    return;
+  }
   // The constructors' daily refreshes are stored once, with the complete list.
   if (refreshed) SaveCrates();
 }

@@ -98,6 +98,10 @@ TEST_F(CollectiblesTest, GivenCrateTextReplacesTheStoredOneAndBadItemsAreLeftOut
   PlayerInfo::LoadCrates("Crate_M,0,2,0,0 Crate_X,0,1,0,0 Crate_B Crate_B,5,x,0,0 Crate_B,100,0,0,0");
   EXPECT_EQ(PlayerInfo::GetCratesAsString(), "Crate_M,0,2,0,0 Crate_B,100,0,0,0");
   EXPECT_EQ(PlayerInfo::GetCreate("Crate_S"), nullptr);
+  // Nothing usable at all: the stored crates stand.
+  ProgressStore::SetString("Crates", "Crate_M,0,9,0,0");
+  PlayerInfo::LoadCrates("Crate_X,1,1,1,1 garbage");
+  EXPECT_EQ(PlayerInfo::GetCratesAsString(), "Crate_M,0,9,0,0");
 }
 
 TEST_F(CollectiblesTest, PassedFreeRefillIsStoredOnceWithTheWholeList) {
