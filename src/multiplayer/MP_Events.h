@@ -1,0 +1,49 @@
+#pragma once
+// The race's discrete happenings as custom events of the room: start signal,
+// mines, checkpoints, nitro, bangs, emojis, readiness and the two set-up
+// messages. Every effect is applied when the event comes back, also on the
+// sender's own car, so both clients apply the same events in the same order.
+
+#include "multiplayer/RaceEvent.h"
+
+#include <functional>
+#include <string>
+
+class MP_Events {
+ public:
+  static MP_Events* instance;
+  // The bot's player id in events.
+  static constexpr const char* kBotPlayerId = "9999999";
+
+  MP_Events();
+  ~MP_Events();
+  MP_Events(const MP_Events&) = delete;
+  MP_Events& operator=(const MP_Events&) = delete;
+
+  // Raises an event reliably to every client of the room, the sender included.
+  std::function<void(const RaceEvent&)> raise;
+  bool isMasterClient = false;
+
+  void Send_StartTimer();
+  void Send_Bomb(const std::string& carID, const std::string& objID);
+  void Send_Checkpoint(const std::string& carID, const std::string& checkpointID);
+  void Send_Nitro(const std::string& carID, bool isNitro);
+  // A car crashed: its network view id as text.
+  void Send_Bang(const std::string& carID);
+  void Send_Smile(const std::string& carID, const std::string& smileID);
+  void Send_Ready();
+  // The own current multiplayer car's record, to the other player.
+  void Send_SetupCar(const std::string& playerID);
+  void Send_SetupDriver(const std::string& playerID, const std::string& driverID, const std::string& animationID,
+                        const std::string& avatarID, const std::string& username, const std::string& emojis);
+
+  // The content of a received event, checked: a list event with fewer items
+  // than its code needs, or a view id that is not a number, is logged and dropped.
+  // Answers whether the event is well formed.
+  static bool IsWellFormed(const RaceEvent& event);
+
+  int sent = 0;
+
+ private:
+  void Raise(const RaceEvent& event);
+};
