@@ -37,7 +37,7 @@ void VehicleDrive(benchmark::State& state) {
   for (auto _ : state) {
     EngineWorld world;
     BuildTrack();
-    GameObject* go = Object::Instantiate("TestCar", Vector3{0, 6, 0}, Quaternion::Euler(0, 90, 0));
+    GameObject* go = Object::Instantiate(std::string_view("TestCar"), Vector3{0, 6, 0}, Quaternion::Euler(0, 90, 0));
     auto* car = go->GetComponent<VehicleController>();
     auto start = std::chrono::steady_clock::now();
     const int frames = 60 * Engine::kFramesPerSecond;

@@ -66,15 +66,20 @@ void PhysicsBody::Rebuild() {
   // A body without colliders still moves; it just touches nothing.
   btCollisionShape* shape = shapes.empty() && kind != Kind::Static ? static_cast<btCollisionShape*>(&emptyShape)
                                                                     : compound.get();
-  if (kind == Kind::Static) {
-    object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(shape);
-  } else {
-    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape);
-    object = std::make_unique<btRigidBody>(ci);
+  // The Bullet object itself is made once: joints and pairs hold on to it.
+  if (!object) {
+    if (kind == Kind::Static) {
+      object = std::make_unique<btCollisionObject>();
+    } else {
+      btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape);
+      object = std::make_unique<btRigidBody>(ci);
+    }
   }
+  object->setCollisionShape(shape);
   object->setUserPointer(&info);
-  int flags = object->getCollisionFlags();
+  int flags = object->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (kind == Kind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -90,7 +95,7 @@ void PhysicsBody::Rebuild() {
   object->setInterpolationWorldTransform(object->getWorldTransform());
   if (btRigidBody* body = Body()) {
     body->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    if (kind == Kind::Kinematic) body->setActivationState(DISABLE_DEACTIVATION);
+    body->forceActivationState(kind == Kind::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     UpdateMassProps();
     SetConstraints(constraints);
     SetDrag(drag, angularDrag);

@@ -1,12 +1,36 @@
 #include "platform/physics/PhysicsScene.h"
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactDispatcher.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PIDOrientationController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TrackProfileCollider.h"
+#include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
+
+// Every physics component a content file may name. Each type also registers itself in
+// its own file, but a static library drops files no code calls into; this file is
+// linked with every use of the physics, so scenes can name any of them.
+DUSTLINE_COMPONENT(BoxCollider)
+DUSTLINE_COMPONENT(SphereCollider)
+DUSTLINE_COMPONENT(CapsuleCollider)
+DUSTLINE_COMPONENT(MeshCollider)
+DUSTLINE_COMPONENT(TrackProfileCollider)
+DUSTLINE_COMPONENT(Rigidbody)
+DUSTLINE_COMPONENT(WheelCollider)
+DUSTLINE_COMPONENT(FixedJoint)
+DUSTLINE_COMPONENT(HingeJoint)
+DUSTLINE_COMPONENT(PIDOrientationController)
 
 namespace {
 

@@ -30,9 +30,11 @@ std::unique_ptr<btCollisionShape> TrackProfileCollider::MakeShape(Vector3 s) con
     Vector2 d = b - a;
     float len = d.Magnitude();
     if (len < 1e-4f) continue;  // repeated point
-    // Left of the direction of travel is the open side: for a track toward +x, up.
-    Vector2 n{-d.y / len, d.x / len};
-    Vector2 a2 = a - n * thick, b2 = b - n * thick;
+    // Ground going forward is solid straight below the line, so a steep drop does not
+    // grow a wall back over the ground before it. A stretch going backward (an
+    // overhang) is solid on its right, below as the line is walked.
+    Vector2 down = d.x > 0 ? Vector2{0, -thick} : Vector2{d.y / len, -d.x / len} * thick;
+    Vector2 a2 = a + down, b2 = b + down;
     auto hull = std::make_unique<btConvexHullShape>();
     for (Vector2 p : {a, b, b2, a2}) {
       hull->addPoint(btVector3(p.x, p.y, -halfDepth), false);

@@ -1,6 +1,6 @@
 #pragma once
 // The ground of a level: a line of (x, y) points, extruded along z to `depth`. Each
-// segment is a solid slab `thickness` deep below the line, so a fast car cannot fall
+// segment is a solid slab `thickness` deep straight below the line, so a fast car cannot fall
 // through and boxes do not snag on the seams of a thin surface.
 
 #include "platform/physics/Collider.h"

@@ -25,7 +25,7 @@ struct Drive : ::testing::Test {
   }
   void Spawn(Vector3 at, Vector3 euler = {0, 90, 0}) {
     Quaternion q = Quaternion::Euler(euler);
-    GameObject* go = Object::Instantiate("TestCar", at, q);
+    GameObject* go = Object::Instantiate(std::string_view("TestCar"), at, q);
     ASSERT_NE(go, nullptr);
     car = go->GetComponent<VehicleController>();
     body = go->GetComponent<Rigidbody>();
@@ -69,20 +69,26 @@ TEST_F(Drive, BrakingStopsTheCar) {
   Run(4.0, [&] { car->throttleInput = 1; });
   ASSERT_GT(car->speed, 40.0f);
   float x0 = X();
+  float stoppedAt = -1;
+  // Held at a stand the brake pedal turns into reverse, so it is let go once stopped.
   Run(5.0, [&] {
     car->throttleInput = 0;
-    car->brakeInput = 1;
+    car->brakeInput = stoppedAt < 0 ? 1.0f : 0.0f;
+    if (stoppedAt < 0 && car->speed < 0.5f) stoppedAt = X();
   });
+  ASSERT_GT(stoppedAt, x0);
+  EXPECT_LT(stoppedAt - x0, 40.0f);
   EXPECT_LT(car->speed, 1.0f);
-  EXPECT_GT(X(), x0);  // stopped ahead, did not reverse back past the braking point
-  EXPECT_LT(X() - x0, 80.0f);
 }
 
 TEST_F(Drive, ClimbsTheTwentyDegreeSlope) {
   Spawn({230, -5, 0});  // on the low flat before the slope
-  Run(14.0, [&] { car->throttleInput = 1; });
-  EXPECT_GT(X(), 325.0f);  // over the top of the slope
-  EXPECT_GT(body->Position().y, 14.0f);
+  float topReachedAt = -1;
+  Run(14.0, [&] {
+    car->throttleInput = topReachedAt < 0 ? 1.0f : 0.0f;
+    if (topReachedAt < 0 && X() > 325) topReachedAt = body->Position().y;
+  });
+  EXPECT_GT(topReachedAt, 14.0f);  // over the top of the slope, on the upper flat
 }
 
 TEST_F(Drive, JumpsOffTheRampAndLandsOnItsWheels) {
@@ -118,7 +124,7 @@ TEST(DriveDeterminism, TwoIdenticalDrivesEndInIdenticalPoses) {
   auto drive = [] {
     EngineWorld world;
     EXPECT_TRUE(SceneManager::LoadScene("physics_test"));
-    GameObject* go = Object::Instantiate("TestCar", Vector3{100, 1, 0}, Quaternion::Euler(0, 90, 0));
+    GameObject* go = Object::Instantiate(std::string_view("TestCar"), Vector3{100, 1, 0}, Quaternion::Euler(0, 90, 0));
     auto* car = go->GetComponent<VehicleController>();
     for (int i = 0; i < 600; ++i) {
       car->throttleInput = (i / 90) % 3 == 2 ? 0.0f : 1.0f;

@@ -1,0 +1,3 @@
+#include "Recorder.h"
+
+DUSTLINE_COMPONENT(Recorder)
