@@ -6,6 +6,8 @@
 #include "platform/engine/World.h"
 #include "platform/log.h"
 
+ObjectId IdOf(const Object* object) { return object ? object->Id() : ObjectId{}; }
+
 Object::Object() : id(ObjectTable::Add(this)) {}
 
 Object::~Object() { ObjectTable::Remove(id); }

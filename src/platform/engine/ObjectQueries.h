@@ -18,9 +18,6 @@ std::span<GameObject* const> AllGameObjects();
 }  // namespace engine_detail
 
 template <class T>
-Ref<T>::Ref(const T* object) : id(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
-
-template <class T>
 Object* FieldVisitor::ResolveAs(GameObject* object) {
   if (!object) return nullptr;
   if constexpr (std::is_same_v<T, GameObject>) return object;

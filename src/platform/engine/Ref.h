@@ -43,6 +43,9 @@ class ObjectTable {
   static inline uint32_t lastSerial = 0;
 };
 
+// The identity of an object (none for nullptr); defined with Object.
+ObjectId IdOf(const Object* object);
+
 // A weak reference to a GameObject or a component. Reads as absent (false,
 // Get() == nullptr) once the object has been destroyed.
 template <class T>
@@ -50,7 +53,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(const T* object);  // defined in ObjectQueries.h, where Object is complete
+  Ref(const T* object) : id(IdOf(object)) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : id(other.Id()) {}
 

@@ -32,8 +32,10 @@ TEST_F(LifecycleTest, AddedComponentAwakesAtOnceAndStartsInTheNextFrameBeforeIts
   MakeRecorder("a");
   EXPECT_THAT(Recorder::Take(), ElementsAre("a:Awake", "a:OnEnable"));
   Engine::StepFrames(1);
-  // 60 frames hold 50 physics steps, so the first frame already has one.
-  EXPECT_THAT(Recorder::Take(), ElementsAre("a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"));
+  // The first frame (1/60 s) is shorter than a physics step (1/50 s): no FixedUpdate yet.
+  EXPECT_THAT(Recorder::Take(), ElementsAre("a:Start", "a:Update", "a:LateUpdate"));
+  Engine::StepFrames(1);
+  EXPECT_THAT(Recorder::Take(), ElementsAre("a:FixedUpdate", "a:Update", "a:LateUpdate"));
 }
 
 TEST_F(LifecycleTest, ObjectMadeDuringUpdateStartsInTheNextFrame) {

@@ -20,7 +20,7 @@ class Recorder : public Component {
     return out;
   }
 
-  std::string label = "r";
+  std::string label;  // the object's name when empty
   Ref<GameObject> target;
   void Describe(FieldVisitor& f) override {
     f("label", label);
@@ -37,7 +37,7 @@ class Recorder : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
 
  private:
-  void Note(const char* call) { Log().push_back(label + ":" + call); }
+  void Note(const char* call) { Log().push_back((label.empty() ? gameObject->name : label) + ":" + call); }
 };
 
 // Keeps only the entries of `log` that contain `part`.
@@ -48,10 +48,7 @@ inline std::vector<std::string> Only(const std::vector<std::string>& log, const 
   return out;
 }
 
-// Adds a Recorder with `label` to a new object.
+// Adds a Recorder to a new object named `label`.
 inline Recorder* MakeRecorder(const std::string& label, Transform* parent = nullptr) {
-  GameObject* go = GameObject::Create(label, parent);
-  auto* r = go->AddComponent<Recorder>();
-  r->label = label;
-  return r;
+  return GameObject::Create(label, parent)->AddComponent<Recorder>();
 }
