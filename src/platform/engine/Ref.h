@@ -69,9 +69,11 @@ class Ref {
 
   ObjectId Id() const { return id; }
   void Reset() { id = {}; }
-  bool operator==(const Ref& o) const { return Get() == o.Get(); }
-  bool operator==(const T* p) const { return Get() == p; }
-  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+  // Exact overloads, so comparing with a pointer or nullptr is never ambiguous.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, T* p) { return a.Get() == p; }
+  friend bool operator==(const Ref& a, const T* p) { return a.Get() == p; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
   ObjectId id;

@@ -1,0 +1,83 @@
+// Cameras, lights, render settings and screen effects.
+
+#include "platform/render.h"
+
+Camera* Camera::Main() {
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
+    if (auto* c = g->GetComponent<Camera>(); c && c->Enabled()) return c;
+  return nullptr;
+}
+
+void Camera::Describe(FieldVisitor& f) {
+  f("fieldOfView", fieldOfView);
+  f("nearClipPlane", nearClipPlane);
+  f("farClipPlane", farClipPlane);
+  f("orthographic", orthographic);
+  f("orthographicSize", orthographicSize);
+  f("backgroundColor", backgroundColor);
+  f("depth", depth);
+}
+
+DUSTLINE_ENUM_NAMES(Light::Type, {0, "Spot"}, {1, "Directional"}, {2, "Point"})
+
+void Light::Describe(FieldVisitor& f) {
+  f("type", type);
+  f("color", color);
+  f("intensity", intensity);
+  f("range", range);
+  f("shadows", shadows);
+}
+
+void RenderSettings::Reset() {
+  skybox.clear();
+  fog = false;
+  fogColor = Color(0.5f, 0.5f, 0.5f, 1);
+  fogStartDistance = 0;
+  fogEndDistance = 300;
+  fogDensity = 0.01f;
+  ambientSkyColor = Color(0.2f, 0.2f, 0.2f, 1);
+  ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+}
+
+DUSTLINE_ON_ENGINE_RESET([] { RenderSettings::Reset(); })
+
+void SceneRenderSettings::Awake() {
+  RenderSettings::skybox = skybox;
+  RenderSettings::fog = fog;
+  RenderSettings::fogColor = fogColor;
+  RenderSettings::fogEndDistance = fogEndDistance;
+  RenderSettings::ambientSkyColor = ambientSkyColor;
+}
+
+void SceneRenderSettings::Describe(FieldVisitor& f) {
+  f("skybox", skybox);
+  f("fog", fog);
+  f("fogColor", fogColor);
+  f("fogEndDistance", fogEndDistance);
+  f("ambientSkyColor", ambientSkyColor);
+}
+
+void ColorGrading::Describe(FieldVisitor& f) {
+  f("on", on);
+  f("lut", lut);
+  f("blend", blend);
+}
+
+void Bloom::Describe(FieldVisitor& f) {
+  f("on", on);
+  f("intensity", intensity);
+  f("radius", radius);
+}
+
+void ScreenShake::Describe(FieldVisitor& f) {
+  f("on", on);
+  f("speed", speed);
+  f("amplitude", amplitude);
+}
+
+DUSTLINE_COMPONENT(Camera)
+DUSTLINE_COMPONENT(Light)
+DUSTLINE_COMPONENT(SceneRenderSettings)
+DUSTLINE_COMPONENT(ColorGrading)
+DUSTLINE_COMPONENT(Bloom)
+DUSTLINE_COMPONENT(ScreenShake)
