@@ -11,6 +11,12 @@ namespace {
 constexpr float kSleepLinear = 0.08f;
 constexpr float kSleepAngular = 0.08f;
 
+// Poses recomputed from transforms each step differ in the last bits; only a real move counts.
+bool NearlySame(const btTransform& a, const btTransform& b) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+  return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-9f;
+}
+
 float DragToDamping(float drag) {
   // The engine's drag slows by 1 / (1 + drag dt) per step; Bullet scales by (1 - d)^dt.
   if (!(drag > 0)) return 0;
@@ -43,6 +49,8 @@ btTransform PhysicsBody::ObjectToBody() const {
 
 void PhysicsBody::Rebuild() {
   const bool wasIn = inWorld;
+  // Where the physics has the body now, not where it was last placed by hand.
+  if (object) objectPose = object->getWorldTransform() * ObjectToBody().inverse();
   Vector3 v, w;
   if (object && Body()) {
     v = Velocity();
@@ -66,6 +74,11 @@ void PhysicsBody::Rebuild() {
   // A body without colliders still moves; it just touches nothing.
   btCollisionShape* shape = shapes.empty() && kind != Kind::Static ? static_cast<btCollisionShape*>(&emptyShape)
                                                                     : compound.get();
+  // One shape placed at the body's own frame goes in bare: a compound around a large
+  // mesh or compound makes Bullet walk all its children for every pair, every step.
+  single = shapes.size() == 1 && NearlySame(toBody * shapes[0].local, btTransform::getIdentity()) &&
+           shapes[0].shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
+  if (single) shape = shapes[0].shape.get();
   // The Bullet object itself is made once: joints and pairs hold on to it.
   if (!object) {
     if (kind == Kind::Static) {
@@ -115,7 +128,7 @@ void PhysicsBody::UpdateMassProps() {
     body->setMassProps(0, btVector3(0, 0, 0));
   } else {
     btVector3 inertia(1, 1, 1);
-    if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    if (!shapes.empty()) object->getCollisionShape()->calculateLocalInertia(mass, inertia);
     else inertia *= mass;
     body->setMassProps(mass, inertia);
   }
@@ -152,9 +165,19 @@ bool PhysicsBody::HasShapesOf(const Collider* collider) const {
 
 void PhysicsBody::SetShapePose(const Collider* collider, const btTransform& local) {
   btTransform toBody = ObjectToBody().inverse();
+  if (single) {
+    // No longer at the body's frame: back into a compound.
+    for (auto& sh : shapes)
+      if (sh.part.collider == collider && !NearlySame(sh.local, local)) {
+        sh.local = local;
+        Rebuild();
+        return;
+      }
+    return;
+  }
   bool moved = false;
   for (size_t i = 0; i < shapes.size(); ++i) {
-    if (shapes[i].part.collider != collider || shapes[i].local == local) continue;
+    if (shapes[i].part.collider != collider || NearlySame(shapes[i].local, local)) continue;
     shapes[i].local = local;
     compound->updateChildTransform(static_cast<int>(i), toBody * local, true);
     moved = true;
@@ -188,6 +211,9 @@ void PhysicsBody::SetInWorld(bool in) {
       UpdateMassProps();
     } else {
       dyn.addCollisionObject(object.get(), all, all);
+      // Scenery counts as asleep, so Bullet skips it against sleeping bodies: a parked
+      // car or a settled crate then costs nothing per step.
+      object->forceActivationState(ISLAND_SLEEPING);
     }
     inWorld = true;
   } else {
@@ -205,8 +231,26 @@ void PhysicsBody::SetPose(Vector3 position, Quaternion rotation) {
   object->setInterpolationWorldTransform(t);
   if (inWorld) {
     world.Dynamics().updateSingleAabb(object.get());
-    object->activate(true);
+    if (kind == Kind::Static) WakeTouching();
+    else object->activate(true);
   }
+}
+
+void PhysicsBody::WakeTouching() {
+  // Moved scenery wakes the sleeping bodies around it, which would not notice otherwise.
+  struct Waker : btBroadphaseAabbCallback {
+    btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o != self && !o->isStaticOrKinematicObject()) o->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = object.get();
+  btVector3 lo, hi;
+  object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+  btVector3 pad(0.5f, 0.5f, 0.5f);
+  world.Dynamics().getBroadphase()->aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsBody::MoveKinematic(Vector3 position, Quaternion rotation) {
@@ -235,8 +279,10 @@ void PhysicsBody::SetCenterOfMass(Vector3 local) {
   Quaternion rot = Rotation();
   centerOfMass = local;
   btTransform toBody = ObjectToBody().inverse();
-  for (size_t i = 0; i < shapes.size(); ++i)
-    compound->updateChildTransform(static_cast<int>(i), toBody * shapes[i].local, true);
+  if (single) Rebuild();
+  else
+    for (size_t i = 0; i < shapes.size(); ++i)
+      compound->updateChildTransform(static_cast<int>(i), toBody * shapes[i].local, true);
   SetPose(pos, rot);
   UpdateMassProps();
 }

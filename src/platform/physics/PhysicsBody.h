@@ -82,6 +82,7 @@ class PhysicsBody {
     const PhysicMaterial* material = nullptr;
   };
   void Rebuild();
+  void WakeTouching();
   void UpdateMassProps();
   btTransform ObjectToBody() const;
 
@@ -99,6 +100,7 @@ class PhysicsBody {
   std::vector<Shape> shapes;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape emptyShape;
+  bool single = false;  // the only shape is the collision shape itself, no compound
   std::unique_ptr<btCollisionObject> object;
   btTransform objectPose = btTransform::getIdentity();
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The ground of a level: a line of (x, y) points, extruded along z to `depth`. Each
-// segment is a solid slab `thickness` deep straight below the line, so a fast car cannot fall
-// through and boxes do not snag on the seams of a thin surface.
+// The ground of a level: a line of (x, y) points, extruded along z to `depth`. As
+// scenery it is one surface mesh; on a moving body (rare) each segment is a solid slab
+// `thickness` deep straight below the line.
 
 #include "platform/physics/Collider.h"
 
