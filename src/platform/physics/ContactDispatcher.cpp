@@ -16,10 +16,9 @@ bool ContactDispatcher::SideLive(const Collider* c) const {
 void ContactDispatcher::Dispatch() {
   const auto& now = world.Pairs();
   const auto& before = world.PreviousPairs();
-  std::vector<Event> events;
-  events.reserve(now.size() + 4);
+  events.clear();
   auto make = [](Kind k, const ContactPair& p) {
-    return Event{k, p.key, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), p};
+    return Event{k, p.key, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), nullptr};
   };
   size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
@@ -39,12 +38,14 @@ void ContactDispatcher::Dispatch() {
     auto it = std::lower_bound(live.begin(), live.end(), key, [](const ContactPair& p, uint64_t k) { return p.key < k; });
     return it != live.end() && it->key == key;
   };
-  for (const Event& e : events) {
+  for (size_t n = 0; n < events.size(); ++n) {
+    Event e = events[n];
     if (e.kind == Kind::Exit) {
       auto h = heard.find(e.key);
       if (h == heard.end()) continue;
       Heard sides = h->second;
       heard.erase(h);
+      e.data = Find(world.PreviousPairs(), e.key);
       SendExit(e, sides);
       continue;
     }
@@ -62,6 +63,7 @@ void ContactDispatcher::Dispatch() {
         auto h = heard.find(e.key);
         if (h == heard.end() || !(side == 0 ? h->second.a : h->second.b)) continue;
       }
+      e.data = Find(world.Pairs(), e.key);
       Send(self, other, e, side == 0);
     }
   }
@@ -84,9 +86,9 @@ void ContactDispatcher::PairBroken(const ContactPair& pair) {
   if (h == heard.end()) return;
   Heard sides = h->second;
   heard.erase(h);
-  Event e{Kind::Exit, pair.key, pair.trigger, Ref<Collider>(pair.a), Ref<Collider>(pair.b), pair};
+  Event e{Kind::Exit, pair.key, pair.trigger, Ref<Collider>(pair.a), Ref<Collider>(pair.b), &pair};
   if (dispatching) {
-    broken.push_back({e, sides});
+    broken.push_back({e, sides, pair});
     return;
   }
   SendExit(e, sides);
@@ -96,7 +98,15 @@ void ContactDispatcher::FlushBroken() {
   // Ends told while the list ran; ends they cause in turn are told at once.
   auto list = std::move(broken);
   broken.clear();
-  for (const auto& [e, sides] : list) SendExit(e, sides);
+  for (auto& b : list) {
+    b.event.data = &b.data;
+    SendExit(b.event, b.sides);
+  }
+}
+
+const ContactPair* ContactDispatcher::Find(const std::vector<ContactPair>& list, uint64_t key) const {
+  auto it = std::lower_bound(list.begin(), list.end(), key, [](const ContactPair& p, uint64_t k) { return p.key < k; });
+  return it != list.end() && it->key == key ? &*it : nullptr;
 }
 
 void ContactDispatcher::Send(Collider* self, Collider* other, const Event& e, bool selfIsA) {
@@ -106,17 +116,30 @@ void ContactDispatcher::Send(Collider* self, Collider* other, const Event& e, bo
   if (selfBody && selfBody->gameObject != self->gameObject) targets[1] = selfBody->gameObject;
   Ref<Collider> otherRef(other);
 
-  Collision collision;
+  // Reused reports and listener lists, one per nesting depth: no allocation per call
+  // once warm, and a nested call never overwrites what an outer callback still reads.
+  if (static_cast<int>(scratch.size()) <= depth) {
+    scratch.resize(depth + 1);
+    listeners.resize(depth + 1);
+  }
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } nest(depth);
+  Collision& collision = scratch[depth - 1];
+  collision.contacts.clear();
   if (!e.trigger) {
     Rigidbody* otherBody = other->AttachedRigidbody();
     collision.collider = other;
     collision.rigidbody = otherBody;
     collision.gameObject = other->gameObject;
     collision.transform = otherBody ? otherBody->transform : other->transform;
-    collision.relativeVelocity = selfIsA ? e.data.relativeVelocity : -e.data.relativeVelocity;
-    collision.impulse = e.data.impulse;
-    collision.contacts.reserve(e.data.points.size());
-    for (ContactPoint cp : e.data.points) {
+    static const ContactPair none;
+    const ContactPair& data = e.data ? *e.data : none;
+    collision.relativeVelocity = selfIsA ? data.relativeVelocity : -data.relativeVelocity;
+    collision.impulse = data.impulse;
+    for (ContactPoint cp : data.points) {
       if (!selfIsA) {
         cp.normal = -cp.normal;
         std::swap(cp.thisCollider, cp.otherCollider);
@@ -127,9 +150,10 @@ void ContactDispatcher::Send(Collider* self, Collider* other, const Event& e, bo
   for (GameObject* target : targets) {
     if (!target) continue;
     Ref<GameObject> targetRef(target);
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : target->Components()) listeners.emplace_back(c.get());
-    for (const auto& ref : listeners) {
+    auto& list = listeners[depth - 1];
+    list.clear();
+    for (const auto& c : target->Components()) list.emplace_back(c.get());
+    for (const auto& ref : list) {
       Component* c = ref.Get();
       if (!c || !targetRef || target->IsDestroyed() || !target->ActiveInHierarchy()) break;
       if (!otherRef) return;

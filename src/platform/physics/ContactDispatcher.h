@@ -15,6 +15,8 @@
 #include <map>
 #include <vector>
 
+class Component;
+
 class ContactDispatcher {
  public:
   explicit ContactDispatcher(PhysicsWorld& world);
@@ -31,7 +33,7 @@ class ContactDispatcher {
     uint64_t key;
     bool trigger;
     Ref<Collider> a, b;
-    ContactPair data;
+    const ContactPair* data;  // looked up just before each call; nullptr when gone
   };
   // Which sides heard the enter of a live pair.
   struct Heard {
@@ -47,9 +49,15 @@ class ContactDispatcher {
   PhysicsWorld& world;
   std::map<uint64_t, Heard> heard;  // ordered: walks are the same every run
   bool dispatching = false;
+  std::vector<Event> events;  // this step's, kept for its capacity
   struct Broken {
     Event event;
     Heard sides;
+    ContactPair data;  // its own copy: the world no longer has the pair
   };
+  const ContactPair* Find(const std::vector<ContactPair>& list, uint64_t key) const;
   std::vector<Broken> broken;
+  int depth = 0;                        // nesting of calls (an end told inside a callback)
+  std::vector<Collision> scratch;       // one report per depth, reused
+  std::vector<std::vector<Ref<Component>>> listeners;  // likewise
 };

@@ -197,8 +197,11 @@ void PhysicsWorld::GatherPairs() {
       const PhysicsObject::Part* pb = swap ? p0 : p1;
       const PhysicsObject* oa = swap ? o1 : o0;
       const PhysicsObject* ob = swap ? o0 : o1;
+      const uint64_t key = (static_cast<uint64_t>(pa->id) << 32) | pb->id;
+      // Points of one manifold mostly name the same pair: they join the pair just made.
+      ContactPair* into = !pairs.empty() && pairs.back().key == key ? &pairs.back() : nullptr;
       ContactPair pair;
-      pair.key = (static_cast<uint64_t>(pa->id) << 32) | pb->id;
+      pair.key = key;
       pair.a = pa->collider;
       pair.b = pb->collider;
       pair.trigger = o0->isTrigger || o1->isTrigger;
@@ -212,7 +215,13 @@ void PhysicsWorld::GatherPairs() {
       cp.separation = static_cast<float>(pt.getDistance());
       cp.thisCollider = pair.a;
       cp.otherCollider = pair.b;
+      if (into) {
+        into->impulse += normal * static_cast<float>(pt.getAppliedImpulse());
+        into->points.push_back(cp);
+        continue;
+      }
       pair.impulse = normal * static_cast<float>(pt.getAppliedImpulse());
+      pair.points.reserve(4);
       pair.points.push_back(cp);
       pairs.push_back(std::move(pair));
     }

@@ -125,7 +125,8 @@ void Rigidbody::BeforeStep(float) {
     else body->SetPose(movePosition, moveRotation);
   }
   // Parts moved relative to the body (a child turned or shifted) take their new place.
-  for (Collider* c : colliders) body->SetShapePose(c, c->LocalPoseIn(transform));
+  for (Collider* c : colliders)
+    if (c->transform != transform) body->SetShapePose(c, c->LocalPoseIn(transform));
   body->Info().velocityBeforeStep = body->Velocity();
   previousPosition = currentPosition;
   previousRotation = currentRotation;
