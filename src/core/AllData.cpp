@@ -6,10 +6,9 @@
 #include "platform/log.h"
 
 #include <algorithm>
-#include <random>
 #include <type_traits>
 
-AllData* AllData::Instance = nullptr;
+DUSTLINE_COMPONENT(AllData)
 
 namespace {
 
@@ -75,16 +74,18 @@ std::shared_ptr<T> AtIndex(const std::vector<std::shared_ptr<T>>& list, int inde
   return list[static_cast<size_t>(index)];
 }
 
-std::mt19937& Generator() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
-
 }  // namespace
 
 // --- loading ---
 
-std::string AllData::DefaultCatalogueDirectory() { return std::string(DUSTLINE_DATA_DIR) + "/catalogue"; }
+std::string AllData::DefaultCatalogueDirectory() { return ContentLoader::DataDirectory() + "/catalogue"; }
+
+void AllData::Describe(FieldVisitor& f) { f("catalogueDirectory", catalogueDirectory); }
+
+void AllData::Awake() {
+  if (!Singleton::KeepFirst(Instance, this)) return;
+  LoadCatalogue(catalogueDirectory.empty() ? DefaultCatalogueDirectory() : catalogueDirectory);
+}
 
 bool AllData::LoadCatalogue(const std::string& dir) {
   bool ok = true;
@@ -323,7 +324,7 @@ std::shared_ptr<EmojiData> AllData::GetEmojiRandom() const { return RandomOf(Emo
 
 int AllData::RandomIndex(int count) {
   if (count <= 0) return 0;
-  return std::uniform_int_distribution<int>(0, count - 1)(Generator());
+  return Random::Range(0, count);
 }
 
 // --- medals ---

@@ -6,8 +6,9 @@
 // questions of the current run. One persistent instance serves the whole game.
 //
 // The arrays are filled from data/catalogue (one JSON file per kind, see
-// CatalogueReader) and never change afterwards; their order is the catalogue
-// order and an index is a position in it.
+// CatalogueReader) when the registry wakes, and never change afterwards; their
+// order is the catalogue order and an index is a position in it. The first
+// registry registers and survives scene loads; a later copy removes its object.
 
 #include "core/AnimationData.h"
 #include "core/AvatarData.h"
@@ -19,6 +20,7 @@
 #include "core/FlagData.h"
 #include "core/MedalData.h"
 #include "core/UpgradeData.h"
+#include "platform/engine.h"
 #include "rewards/CrateData.h"
 
 #include <functional>
@@ -27,9 +29,16 @@
 #include <utility>
 #include <vector>
 
-class AllData {
+class AllData : public Component {
  public:
-  static AllData* Instance;
+  static inline Ref<AllData> Instance;
+
+  // --- designer fields ---
+  // Where the catalogue files are; "" is the game's data/catalogue.
+  std::string catalogueDirectory;
+  void Describe(FieldVisitor& f) override;
+  // Registers (or removes a later copy) and loads the catalogue.
+  void Awake() override;
 
   // --- the catalogue, in designer order ---
   std::vector<std::shared_ptr<CarData>> Cars;
@@ -52,6 +61,7 @@ class AllData {
   // Reads every catalogue file of `directory`; bad records are logged and left
   // out. False when a file is missing or unreadable (the rest still loads).
   bool LoadCatalogue(const std::string& directory);
+  // data/catalogue under the content loader's data directory.
   static std::string DefaultCatalogueDirectory();
   // Looks up "Engine", "Speed" and "Nitro" into the cached upgrade fields.
   void CacheUpgrades();

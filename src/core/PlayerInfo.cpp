@@ -6,6 +6,7 @@
 #include "core/CatalogueReader.h"
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
@@ -43,6 +44,9 @@ void PlayerInfo::Reset() {
   isCloudLoaded = false;
   isLoaded = false;
 }
+
+// Every world starts with a fresh profile.
+DUSTLINE_ON_ENGINE_RESET([] { PlayerInfo::Reset(); });
 
 // --- names ---
 

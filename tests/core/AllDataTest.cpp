@@ -89,6 +89,37 @@ TEST_F(AllDataTest, LookupsByNameIndexAndAtRandom) {
   EXPECT_EQ(empty.GetCarRandom(), nullptr);
 }
 
+TEST_F(AllDataTest, SeededRandomPicksRepeat) {
+  auto draw = [&] {
+    std::vector<std::string> picks;
+    for (int i = 0; i < 20; ++i) {
+      picks.push_back(data->GetCarRandom()->displayName + data->GetFlagRandom()->displayName +
+                      data->GetEmojiRandom()->displayName);
+    }
+    return picks;
+  };
+  Random::InitState(42);
+  const auto first = draw();
+  Random::InitState(42);
+  EXPECT_EQ(draw(), first);
+}
+
+TEST(AllDataSingletonTest, FirstRegistryServesAndALaterCopyRemovesItself) {
+  EngineWorld world;
+  GameObject* first = GameObject::Create("AllData");
+  AllData* registry = first->AddComponent<AllData>();
+  ASSERT_EQ(AllData::Instance.Get(), registry);
+  EXPECT_FALSE(registry->Cars.empty());  // the shipped catalogue, loaded on waking
+  ASSERT_NE(registry->upgradeEngine, nullptr);
+
+  GameObject* second = GameObject::Create("AllData copy");
+  second->AddComponent<AllData>();
+  Ref<GameObject> secondRef = second;
+  Engine::StepFrames(1);
+  EXPECT_FALSE(secondRef);
+  EXPECT_EQ(AllData::Instance.Get(), registry);
+}
+
 TEST_F(AllDataTest, MedalQuestionsReadTheRunsTrickTotals) {
   auto medal = [&](const char* name, TrickType trick, int valMax, int exp, int money) {
     auto m = std::make_shared<MedalData>();
