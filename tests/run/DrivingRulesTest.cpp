@@ -19,6 +19,7 @@ TEST(BurnRate, ThrottleAndLevelShare) {
 
 TEST_F(RunFixture, FuelBoosterBurnsNothing) {
   VehicleRules* car = PlaceCar(0);
+  car->coef4level = 1;  // any scene but "level_4"
   car->fuel = 10;
   car->FuelStep(1.0f, 1.0f);
   EXPECT_NEAR(car->fuel, 6.4f, 1e-5f);

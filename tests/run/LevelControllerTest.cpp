@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Finished", 250.7f, true, "", 250, 1590, 1100, 1000},
         RecordCase{"NotFinished", 250.7f, false, "", 250, 590, 100, 0},
         RecordCase{"MoneyBooster", 250.7f, true, "Money", 250, 3180, 2200, 2000},
-        // Behind the start: the distance is cut toward zero.
-        RecordCase{"BehindStart", -3.9f, false, "", -3, 337, 0, 0}),
+        // Behind the start: the distance is cut toward zero, and so is 0.4 x -3.
+        RecordCase{"BehindStart", -3.9f, false, "", -3, 337, -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunFixture, WorkedExampleBanksMoneyAndExperience) {

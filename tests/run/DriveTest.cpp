@@ -1,0 +1,52 @@
+// A whole run on the first level scene: the scripted driver holds the throttle,
+// the car passes the checkpoints in order and the run ends at the finish once.
+
+#include "core/stores/ProgressStore.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "run/CheckpointController.h"
+#include "run/LevelController.h"
+#include "run/VehicleRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Drive, FirstLevelFromStartToFinish) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("level_1"));
+  EXPECT_TRUE(SceneManager::LastLoadErrors().empty()) << SceneManager::LastLoadErrors().front();
+  Engine::SetInputHook([] {
+    if (VehicleRules::instance && VehicleRules::instance->controller) VehicleRules::instance->controller->throttleInput = 1;
+  });
+
+  std::vector<std::string> passed;
+  const bool ended = Engine::RunUntil(
+      [&] {
+        if (CheckpointController::instance && CheckpointController::instance->curCheckPoint) {
+          const std::string& name = CheckpointController::instance->curCheckPoint->name;
+          if (passed.empty() || passed.back() != name) passed.push_back(name);
+        }
+        return LevelController::instance && LevelController::instance->resultShown;
+      },
+      90);
+  Engine::SetInputHook({});
+  ASSERT_TRUE(ended);
+
+  LevelController* level = LevelController::instance;
+  EXPECT_EQ(level->runEnd, RunEnd::Finish);
+  EXPECT_TRUE(level->isFinish);
+  EXPECT_EQ(level->whyEnd, "finish");
+  EXPECT_GE(level->distance, 600);
+  EXPECT_EQ(passed, (std::vector<std::string>{"Respawn", "CheckPoint1", "CheckPoint2", "CheckPoint3"}));
+  EXPECT_EQ(ProgressStore::GetInt("level_1EndTaskprogress"), 1);
+  EXPECT_EQ(ProgressStore::GetInt("deadTaskprogress"), 1);
+
+  Engine::RunSeconds(2);  // the car rolls on past the finish
+  EXPECT_EQ(ProgressStore::GetInt("level_1EndTaskprogress"), 1);
+  EXPECT_EQ(ProgressStore::GetInt("deadTaskprogress"), 1);
+  ProgressStore::DeleteAll();
+}
+
+}  // namespace
