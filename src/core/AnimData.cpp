@@ -1,0 +1,3 @@
+#include "core/AnimData.h"
+
+DUSTLINE_COMPONENT(AnimData)
