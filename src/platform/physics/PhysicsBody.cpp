@@ -14,7 +14,7 @@ constexpr float kSleepAngular = 0.08f;
 // Poses recomputed from transforms each step differ in the last bits; only a real move counts.
 bool NearlySame(const btTransform& a, const btTransform& b) {
   if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
-  return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-9f;
+  return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-6f;
 }
 
 float DragToDamping(float drag) {
