@@ -25,7 +25,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 }
 // Steps whose end lies this close past the frame's time still belong to the
 // frame, so 60 frames of 1/60 s hold exactly 50 steps of 0.02 s.
-constexpr double kStepSlack = 1e-7;
+constexpr double kStepSlack = Time::kDueSlack;
 }  // namespace
 
 void Time::Reset() {

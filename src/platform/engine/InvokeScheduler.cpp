@@ -45,7 +45,7 @@ size_t InvokeScheduler::Pending() const {
 void InvokeScheduler::Run() {
   if (calls.empty() || running) return;
   running = true;
-  const double now = Time::timeAsDouble;
+  const double now = Time::timeAsDouble + Time::kDueSlack;
   // Calls added while running wait for the next frame, even when already due.
   const size_t count = calls.size();
   dueScratch.clear();

@@ -166,8 +166,8 @@ bool RoutineScheduler::Due(const Slot& s, bool fixedPass) const {
   switch (w.kind) {
     case K::None:
     case K::Frame: return true;
-    case K::ScaledTime: return Time::timeAsDouble >= w.until;
-    case K::RealTime: return Time::unscaledTimeAsDouble >= w.until;
+    case K::ScaledTime: return Time::timeAsDouble + Time::kDueSlack >= w.until;
+    case K::RealTime: return Time::unscaledTimeAsDouble + Time::kDueSlack >= w.until;
     case K::Condition: {
       const bool c = w.condition ? w.condition() : true;
       return w.whileTrue ? !c : c;

@@ -24,6 +24,10 @@ class Time {
   static inline int64_t fixedStepCount = 0;   // physics steps taken
   static inline bool inFixedTimeStep = false;
 
+  // A due time this close after the clock counts as reached: frame times are
+  // sums of 1/60 s, which land a hair below whole numbers.
+  static constexpr double kDueSlack = 1e-7;
+
   // Back to the start values; the engine calls it when the world resets.
   static void Reset();
 };

@@ -244,7 +244,7 @@ void World::DestroyNow(Object* object) {
 void World::FlushDestroyQueue() {
   if (!delayedDestroys.empty()) {
     auto due = std::stable_partition(delayedDestroys.begin(), delayedDestroys.end(),
-                                     [](const DelayedDestroy& d) { return d.due > Time::timeAsDouble; });
+                                     [](const DelayedDestroy& d) { return d.due > Time::timeAsDouble + Time::kDueSlack; });
     for (auto it = due; it != delayedDestroys.end(); ++it)
       if (Object* o = ObjectTable::Lookup(it->id)) MarkDestroy(o, 0);
     delayedDestroys.erase(due, delayedDestroys.end());

@@ -3,6 +3,7 @@
 // check the order across objects, frames and scene loads.
 
 #include "platform/engine.h"
+#include "platform/engine/Schedulers.h"
 
 #include <string>
 #include <vector>
