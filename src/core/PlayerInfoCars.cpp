@@ -43,6 +43,12 @@ std::shared_ptr<CarInfo> PlayerInfo::GetCarProgress(const std::string& carName, 
   std::string text = ProgressStore::GetString(carName, ZeroRecord(carName));
   std::vector<std::string> tokens = TextTokens::Split(text, ' ');
   if (tokens.size() == 7) text += " 0 0";  // the older form had no inventories
+  if (tokens.size() > 9) {
+    // Nothing this game writes has more; the first nine are the record.
+    Log::Warning("GetCarProgress: record of {} has {} tokens; the first nine are kept", carName, tokens.size());
+    tokens.resize(9);
+    text = TextTokens::Join(tokens, " ");
+  }
   std::optional<CarInfo> info = CarInfo::FromString(text);
   if (!info || info->carName != carName) {
     Log::Error("GetCarProgress: unreadable record of {}: \"{}\"; starting it anew", carName, text);

@@ -82,6 +82,10 @@ TEST_F(CarRecordsTest, UnreadableOrUnknownTokensFallBackSafely) {
   ASSERT_EQ(info->flags_inventory.size(), 1u);
   EXPECT_EQ(info->GetInfoAsString(), "1975 4 0 0 0 0 0 Flag_A 0");
 
+  ProgressStore::SetString("Pickup", "Pickup 7 1 1 0 0 0 0 0 extra");
+  EXPECT_EQ(PlayerInfo::GetCarProgress("Pickup", false)->crafts, 7);
+  EXPECT_EQ(ProgressStore::GetString("Pickup"), "Pickup 7 1 1 0 0 0 0 0");
+
   ProgressStore::SetString("Offroad", "Offroad lots 0");
   info = PlayerInfo::GetCarProgress("Offroad", false);
   ASSERT_NE(info, nullptr);
