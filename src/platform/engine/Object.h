@@ -9,8 +9,10 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -51,8 +53,10 @@ class Object {
                                  Transform* parent = nullptr);
   // Clones the component's game object and returns the clone's matching component.
   template <class T>
+    requires std::is_base_of_v<Component, T>
   static T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   template <class T>
+    requires std::is_base_of_v<Component, T>
   static T* Instantiate(const T* component, Transform* parent = nullptr);
 
   // --- finding ---

@@ -144,6 +144,7 @@ std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
 }
 
 template <class T>
+  requires std::is_base_of_v<Component, T>
 T* Object::Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!component) return nullptr;
   const GameObject* source = component->gameObject;
@@ -157,6 +158,7 @@ T* Object::Instantiate(const T* component, Vector3 position, Quaternion rotation
 }
 
 template <class T>
+  requires std::is_base_of_v<Component, T>
 T* Object::Instantiate(const T* component, Transform* parent) {
   if (!component) return nullptr;
   const GameObject* source = component->gameObject;
