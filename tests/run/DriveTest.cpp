@@ -1,6 +1,7 @@
 // A whole run on the first level scene: the scripted driver holds the throttle,
 // the car passes the checkpoints in order and the run ends at the finish once.
 
+#include "app/RunJob.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -46,6 +47,27 @@ TEST(Drive, FirstLevelFromStartToFinish) {
   Engine::RunSeconds(2);  // the car rolls on past the finish
   EXPECT_EQ(ProgressStore::GetInt("level_1EndTaskprogress"), 1);
   EXPECT_EQ(ProgressStore::GetInt("deadTaskprogress"), 1);
+  ProgressStore::DeleteAll();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Drive, RunJobBanksTheFinishedRun) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  std::string error;
+  auto report = RunJob::Play("level_1", 90, error);
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ(report->ending, "finish");
+  EXPECT_TRUE(report->finished);
+  EXPECT_EQ(report->finishBonusMoney, 1000);
+  EXPECT_EQ(report->moneyBanked, report->reward);
+  EXPECT_EQ(report->expBanked, report->exp);
+  EXPECT_EQ(report->record, report->distance);
+  EXPECT_NE(RunJob::Format(*report).find("ended: finish"), std::string::npos);
+  EXPECT_FALSE(RunJob::Play("no_such_level", 1, error));
   ProgressStore::DeleteAll();
 }
 
