@@ -94,7 +94,9 @@ void World::RunFrame(double unscaledSeconds) {
 }
 
 void World::FixedSteps() {
-  const double step = Time::fixedDeltaTime;
+  // The step as the decimal it was written as (0.02f is 0.0199999995...), so
+  // physics time keeps pace with frame time over long runs.
+  const double step = std::round(static_cast<double>(Time::fixedDeltaTime) * 1e7) / 1e7;
   if (step <= 0) return;
   // No more steps than the longest frame allows: a stall must not snowball.
   const int maxSteps = std::max(1, static_cast<int>(std::ceil(Time::maximumDeltaTime / step)));
