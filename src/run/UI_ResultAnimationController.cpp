@@ -1,0 +1,3 @@
+#include "run/UI_ResultAnimationController.h"
+
+DUSTLINE_COMPONENT(UI_ResultAnimationController)
