@@ -1,0 +1,77 @@
+#include "core/CheckInternet.h"
+#include "career/UI_Locations.h"
+#include "shop/ADRating.h"
+#include "core/startup/StartupFixture.h"
+
+namespace {
+
+struct CheckInternetTest : StartupFixture {};
+
+TEST_F(CheckInternetTest, OnlyAVerifiedNetCountsAsInternetAndTheFlagIsTrueUntilTheFirstFrame) {
+  const std::pair<ReachabilityStatus, bool> cases[] = {
+      {ReachabilityStatus::NetVerified, true},          {ReachabilityStatus::Offline, false},
+      {ReachabilityStatus::Error, false},               {ReachabilityStatus::Mismatch, false},
+      {ReachabilityStatus::PendingVerification, false},
+  };
+  for (const auto& [status, expected] : cases) {
+    SCOPED_TRACE(ReachabilityStatusName(status));
+    Restart(status);
+    auto* check = Spawn<CheckInternet>("CheckInternet");
+    EXPECT_TRUE(check->Peek());
+    Engine::StepFrames(3);  // past the stand-in's first check
+    EXPECT_EQ(check->internet(), expected);
+  }
+}
+
+TEST_F(CheckInternetTest, WithoutAVerifierTheGameIsOffline) {
+  Reachability::Uninstall();
+  auto* check = Spawn<CheckInternet>("CheckInternet");
+  Engine::StepFrames(1);
+  EXPECT_FALSE(check->internet());
+  EXPECT_FALSE(check->Status().has_value());
+}
+
+TEST_F(CheckInternetTest, ReadingTheVerdictOnlineLiftsAZeroOfflineAllowanceOnce) {
+  ADRating rating;
+  rating.rating = 0;
+  auto* check = Spawn<CheckInternet>("CheckInternet");
+  Engine::StepFrames(3);
+  EXPECT_TRUE(check->internet());
+  EXPECT_EQ(rating.rating, rating.numRatingForAdd);
+  EXPECT_TRUE(check->internet());
+  EXPECT_EQ(rating.rating, rating.numRatingForAdd);  // not 0 any more: left alone
+
+  rating.rating = 0;
+  reachability->SetVerdict(ReachabilityStatus::Offline);
+  Engine::StepFrames(1);
+  EXPECT_FALSE(check->internet());
+  EXPECT_EQ(rating.rating, 0);
+}
+
+TEST_F(CheckInternetTest, ALaterCopyDestroysItsWholeObject) {
+  auto* first = Spawn<CheckInternet>("CheckInternet");
+  Ref<GameObject> copy = GameObject::Create("Copy");
+  copy->AddComponent<CheckInternet>();
+  Engine::StepFrames(1);
+  EXPECT_EQ(CheckInternet::instance.Get(), first);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(CheckInternetTest, APlayPressCheckedOfflineTakesTheVerdictAndDoesNotLoopBack) {
+  reachability->SetVerdict(ReachabilityStatus::Offline);
+  auto* check = Spawn<CheckInternet>("CheckInternet");
+  Engine::StepFrames(3);
+  int presses = 0;
+  bool flag = true;
+  check->CheckFromPlay([&](bool v) { flag = v; }, [&] { ++presses; });
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(presses, 1);
+
+  // The locations window's own flag and press, without a selected location.
+  UI_Locations window;
+  window.isCheckInet = true;
+  check->Check(false, false, true);
+  EXPECT_FALSE(window.isCheckInet);
+}
+
+}  // namespace
