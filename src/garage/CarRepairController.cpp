@@ -4,7 +4,6 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
 
-CarRepairController* CarRepairController::instance = nullptr;
 
 CarRepairController::CarRepairController() {
   if (instance == nullptr) {
@@ -15,7 +14,7 @@ CarRepairController::CarRepairController() {
 }
 
 CarRepairController::~CarRepairController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void CarRepairController::LoadCars(const std::vector<std::string>& templateNames) {
@@ -67,7 +66,7 @@ std::shared_ptr<CarRepair> CarRepairController::GetCarRepair(const std::string& 
   return nullptr;
 }
 
-void CarRepairController::Update(float deltaTime) {
+void CarRepairController::Tick(float deltaTime) {
   if (!isCan || cars.empty()) return;
   timer -= deltaTime;
   if (timer > 0) return;
@@ -76,3 +75,15 @@ void CarRepairController::Update(float deltaTime) {
     if (car->UpdateTimer()) carsRepaired.push_back(car);
   }
 }
+
+void CarRepairController::Update() { Tick(Time::deltaTime); }
+
+void CarRepairController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(CarRepairController)

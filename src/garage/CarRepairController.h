@@ -4,18 +4,21 @@
 // the third run puts the car into repair for an hour. Repaired cars are announced
 // once in the garage.
 
+#include "platform/engine.h"
 #include "garage/CarRepair.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CarRepairController {
+class CarRepairController : public Component {
  public:
-  static CarRepairController* instance;
+  static inline Ref<CarRepairController> instance;
 
   CarRepairController();
-  ~CarRepairController();
+  ~CarRepairController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   CarRepairController(const CarRepairController&) = delete;
   CarRepairController& operator=(const CarRepairController&) = delete;
 
@@ -34,5 +37,6 @@ class CarRepairController {
   void AddRepairToCar(const std::string& templateName);
   std::shared_ptr<CarRepair> GetCarRepair(const std::string& templateName) const;
   // Once per frame: every second, ends due repairs.
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
 };

@@ -7,7 +7,6 @@
 #include "rewards/GameClock.h"
 #include "rewards/TimerText.h"
 
-CarTimeController* CarTimeController::instance = nullptr;
 
 namespace {
 
@@ -40,7 +39,7 @@ CarTimeController::CarTimeController() {
 }
 
 CarTimeController::~CarTimeController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 int64_t CarTimeController::Now() {
@@ -135,3 +134,13 @@ std::string CarTimeController::GetTimerAsString() const {
   const int64_t r = GetTimeInSec();
   return TimerText::Join({r / 3600, r % 3600 / 60, r % 60});
 }
+
+void CarTimeController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(CarTimeController)

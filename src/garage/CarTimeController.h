@@ -4,19 +4,22 @@
 // crafting, ready or pausing, and the time stamps) is kept as one "/"-joined text
 // locally and in the backend save ("carTime").
 
+#include "platform/engine.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CarTimeController {
+class CarTimeController : public Component {
  public:
   // The assembly states, stored as their numbers.
   enum class CarAssemblyState : int { Idle = 0, Crafting = 1, Ready = 2, Waiting = 3 };
 
-  static CarTimeController* instance;
+  static inline Ref<CarTimeController> instance;
 
   CarTimeController();
-  ~CarTimeController();
+  ~CarTimeController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   CarTimeController(const CarTimeController&) = delete;
   CarTimeController& operator=(const CarTimeController&) = delete;
 

@@ -4,14 +4,13 @@
 #include "core/PlayerInfo.h"
 #include "online/PlayfabController.h"
 
-GarageController* GarageController::instance = nullptr;
 bool GarageController::tutorialMoneyPending = false;
 int GarageController::tutorialRewardMoney = 1500;
 
 GarageController::GarageController() { instance = this; }
 
 GarageController::~GarageController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void GarageController::Init() {
@@ -23,3 +22,5 @@ void GarageController::Init() {
     if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
   }
 }
+
+DUSTLINE_COMPONENT(GarageController)

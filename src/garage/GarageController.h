@@ -3,12 +3,14 @@
 // work once the save data are loaded. Registered in `instance` while the "menu"
 // scene is loaded.
 
-class GarageController {
+#include "platform/engine.h"
+
+class GarageController : public Component {
  public:
-  static GarageController* instance;
+  static inline Ref<GarageController> instance;
 
   GarageController();
-  ~GarageController();
+  ~GarageController() override;
   GarageController(const GarageController&) = delete;
   GarageController& operator=(const GarageController&) = delete;
 

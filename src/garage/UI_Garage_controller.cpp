@@ -6,7 +6,6 @@
 
 #include <string>
 
-UI_Garage_controller* UI_Garage_controller::instance = nullptr;
 
 UI_Garage_controller::UI_Garage_controller() {
   instance = this;
@@ -18,7 +17,7 @@ UI_Garage_controller::UI_Garage_controller() {
 }
 
 UI_Garage_controller::~UI_Garage_controller() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void UI_Garage_controller::LoadMirrors() {
@@ -86,7 +85,7 @@ void UI_Garage_controller::CheckCloseBtns() {
   SetupCloseBtns();
 }
 
-void UI_Garage_controller::Update(float deltaTime) {
+void UI_Garage_controller::Tick(float deltaTime) {
   if (checkTimer < 0) return;
   checkTimer -= deltaTime;
   if (checkTimer <= 0) {
@@ -116,3 +115,7 @@ void UI_Garage_controller::Click_BtnClose(const std::string& gateId) {
   }
   txt_WinCloseFunc = out;
 }
+
+void UI_Garage_controller::Update() { Tick(Time::deltaTime); }
+
+DUSTLINE_COMPONENT(UI_Garage_controller)

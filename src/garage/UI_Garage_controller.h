@@ -5,15 +5,16 @@
 // it exists; every writer keeps them equal to the stored "money" and "exp".
 // Registered in `instance` while the "menu" scene is loaded, absent elsewhere.
 
+#include "platform/engine.h"
 #include <map>
 #include <string>
 
-class UI_Garage_controller {
+class UI_Garage_controller : public Component {
  public:
-  static UI_Garage_controller* instance;
+  static inline Ref<UI_Garage_controller> instance;
 
   UI_Garage_controller();
-  ~UI_Garage_controller();
+  ~UI_Garage_controller() override;
   UI_Garage_controller(const UI_Garage_controller&) = delete;
   UI_Garage_controller& operator=(const UI_Garage_controller&) = delete;
 
@@ -59,7 +60,8 @@ class UI_Garage_controller {
   int GetNumLocationForUnblock(const std::string& gateId) const;
   void Click_BtnClose(const std::string& gateId);
   // Once per frame: the pending CheckCloseBtns retry.
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
 
   // Fills the mirrors from the store (the hub's wake-up).
   void LoadMirrors();

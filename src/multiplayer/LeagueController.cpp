@@ -10,7 +10,6 @@
 #include <random>
 #include <sstream>
 
-LeagueController* LeagueController::instance = nullptr;
 
 LeagueController::LeagueController() {
   if (instance == nullptr) {
@@ -21,7 +20,7 @@ LeagueController::LeagueController() {
 }
 
 LeagueController::~LeagueController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 bool LeagueController::LoadLeagues(const std::string& path) {
@@ -241,7 +240,7 @@ void LeagueController::OnSceneLoaded(const std::string& sceneName) {
   if (sceneName == "menu") ResetData();
 }
 
-void LeagueController::Update(float deltaTime) {
+void LeagueController::Tick(float deltaTime) {
   if (!isTimerGetMyLeaderboard) return;
   timerGetMyLeaderboard += deltaTime;
   if (timerGetMyLeaderboard < 1) return;
@@ -305,3 +304,15 @@ std::shared_ptr<AvatarData> LeagueController::GetRandomAvatar() const {
   static std::mt19937 engine{std::random_device{}()};
   return avatars[std::uniform_int_distribution<size_t>(0, avatars.size() - 1)(engine)];
 }
+
+void LeagueController::Update() { Tick(Time::deltaTime); }
+
+void LeagueController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(LeagueController)

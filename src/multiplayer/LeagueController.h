@@ -5,6 +5,7 @@
 // rival's recorded run for the level about to be played and the player's own
 // replay document.
 
+#include "platform/engine.h"
 #include "multiplayer/League.h"
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@
 
 class AvatarData;
 
-class LeagueController {
+class LeagueController : public Component {
  public:
   // A statistic pair and a statistic update share these two fields.
   struct Stat {
@@ -34,10 +35,12 @@ class LeagueController {
     int value = 0;
   };
 
-  static LeagueController* instance;
+  static inline Ref<LeagueController> instance;
 
   LeagueController();
-  ~LeagueController();
+  ~LeagueController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   LeagueController(const LeagueController&) = delete;
   LeagueController& operator=(const LeagueController&) = delete;
 
@@ -98,7 +101,8 @@ class LeagueController {
   void UpdatePlayerStatisticsResult();
   void ResetData();
   void OnSceneLoaded(const std::string& sceneName);
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
 
   // --- replays ---
   void SetReplayLevel(const std::string& sceneName);

@@ -1,15 +1,30 @@
 #include "multiplayer/MP_Controller.h"
 
-MP_Controller* MP_Controller::instance = nullptr;
 bool MP_Controller::isTutor = false;
 
-MP_Controller::MP_Controller() { instance = this; }
+MP_Controller::MP_Controller() {
+  if (instance == nullptr) {
+    instance = this;
+  } else {
+    destroyed = true;
+  }
+}
 
 MP_Controller::~MP_Controller() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 float MP_Controller::WaitForPlayerSeconds() const {
   if (isTutor) return 2;
   return isFriend ? 600 : 10;
 }
+
+void MP_Controller::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(MP_Controller)

@@ -3,24 +3,29 @@
 // countdown and the flags that change how long the master waits for a second
 // player. Registered in `instance` in race scenes and after a race was started.
 
-class MP_Controller {
+#include "platform/engine.h"
+
+class MP_Controller : public Component {
  public:
   // The race states, stored and sent as their numbers.
   enum class MP_State : int { Connect = 0, WaitPlayer = 1, StartTimer = 2, Game = 3, GameOver = 4 };
 
-  static MP_Controller* instance;
+  static inline Ref<MP_Controller> instance;
   // Set by the multiplayer unlock tutorial and never cleared while the app runs:
   // the master waits 2 s instead of 10 s for a second player before adding a bot.
   static bool isTutor;
 
   MP_Controller();
-  ~MP_Controller();
+  ~MP_Controller() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   MP_Controller(const MP_Controller&) = delete;
   MP_Controller& operator=(const MP_Controller&) = delete;
 
   MP_State state = MP_State::Connect;
   float startTimer_curr = 0;  // seconds left of the start countdown
   bool isFriend = false;      // a named room: the master waits 600 s
+  bool destroyed = false;
 
   // Seconds the master waits for a second player before it adds a bot.
   float WaitForPlayerSeconds() const;

@@ -5,12 +5,11 @@
 #include "core/TextTokens.h"
 #include "platform/log.h"
 
-MP_Events* MP_Events::instance = nullptr;
 
 MP_Events::MP_Events() { instance = this; }
 
 MP_Events::~MP_Events() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void MP_Events::Raise(const RaceEvent& event) {
@@ -93,3 +92,5 @@ bool MP_Events::IsWellFormed(const RaceEvent& event) {
   if (!ok) Log::Warning("MP_Events: malformed event {} dropped", static_cast<int>(event.code));
   return ok;
 }
+
+DUSTLINE_COMPONENT(MP_Events)

@@ -4,19 +4,20 @@
 // messages. Every effect is applied when the event comes back, also on the
 // sender's own car, so both clients apply the same events in the same order.
 
+#include "platform/engine.h"
 #include "multiplayer/RaceEvent.h"
 
 #include <functional>
 #include <string>
 
-class MP_Events {
+class MP_Events : public Component {
  public:
-  static MP_Events* instance;
+  static inline Ref<MP_Events> instance;
   // The bot's player id in events.
   static constexpr const char* kBotPlayerId = "9999999";
 
   MP_Events();
-  ~MP_Events();
+  ~MP_Events() override;
   MP_Events(const MP_Events&) = delete;
   MP_Events& operator=(const MP_Events&) = delete;
 

@@ -7,12 +7,11 @@
 #include "online/PlayfabController.h"
 #include "platform/log.h"
 
-MP_OpenController* MP_OpenController::instance = nullptr;
 
 MP_OpenController::MP_OpenController() { instance = this; }
 
 MP_OpenController::~MP_OpenController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 bool MP_OpenController::GetAccess() {
@@ -39,3 +38,5 @@ void MP_OpenController::Open() {
   PlayerInfo::isAvailableMP = true;
   if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
 }
+
+DUSTLINE_COMPONENT(MP_OpenController)

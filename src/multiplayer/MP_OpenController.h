@@ -3,13 +3,15 @@
 // multiplayer tutorial). Either way "accessMP" is stored, the unlock panel hides
 // and the profile marks multiplayer available.
 
-class MP_OpenController {
+#include "platform/engine.h"
+
+class MP_OpenController : public Component {
  public:
-  static MP_OpenController* instance;
+  static inline Ref<MP_OpenController> instance;
   static constexpr int kPrice = 10000;
 
   MP_OpenController();
-  ~MP_OpenController();
+  ~MP_OpenController() override;
   MP_OpenController(const MP_OpenController&) = delete;
   MP_OpenController& operator=(const MP_OpenController&) = delete;
 

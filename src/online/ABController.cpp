@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <random>
 
-ABController* ABController::instance = nullptr;
 
 ABController::ABController() {
   if (instance == nullptr) {
@@ -21,7 +20,7 @@ ABController::ABController() {
 }
 
 ABController::~ABController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
   if (updateHandler >= 0 && RemoteSettings::IsInstalled()) RemoteSettings::Get().RemoveUpdatedHandler(updateHandler);
 }
 
@@ -198,7 +197,7 @@ void ABController::OnRemoteSettingsUpdated() {
   if (isNeedCheck) CheckRemoteSettings(needCheckStr, needCheckBool);
 }
 
-void ABController::Update(float deltaTime) {
+void ABController::Tick(float deltaTime) {
   if (!isNeedCheck || isDownloaded) return;
   timerForceCheck += deltaTime;
   if (timerForceCheck >= 5) {
@@ -206,3 +205,15 @@ void ABController::Update(float deltaTime) {
     CheckRemoteSettings(needCheckStr, needCheckBool);
   }
 }
+
+void ABController::Update() { Tick(Time::deltaTime); }
+
+void ABController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(ABController)

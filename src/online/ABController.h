@@ -4,6 +4,7 @@
 // forced for everybody ("Applied"), and answers which variant of a test kind is
 // in force.
 
+#include "platform/engine.h"
 #include "online/ABTest.h"
 
 #include <functional>
@@ -13,17 +14,19 @@
 #include <utility>
 #include <vector>
 
-class ABController {
+class ABController : public Component {
  public:
-  static ABController* instance;
+  static inline Ref<ABController> instance;
 
   ABController();
-  ~ABController();
+  ~ABController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   ABController(const ABController&) = delete;
   ABController& operator=(const ABController&) = delete;
 
   // Subscribes to the remote-settings update and asks for a refresh.
-  void Start();
+  void Start() override;
 
   // --- remote settings (absent: the installed remote-settings service) ---
   // Text value by key; a missing key answers the default.
@@ -58,7 +61,8 @@ class ABController {
   void CheckRemoteSettings(const std::string& assignment, bool skipApplied);
   // The remote-settings update arrived.
   void OnRemoteSettingsUpdated();
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
   // The assigned tests as "test/variant" joined by ","; "null" for none.
   std::string GetAssignmentText() const;
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-AnalyticEvents* AnalyticEvents::instance = nullptr;
 
 namespace {
 
@@ -27,7 +26,7 @@ AnalyticEvents::AnalyticEvents() {
 }
 
 AnalyticEvents::~AnalyticEvents() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 int64_t AnalyticEvents::LocalNowSeconds() { return static_cast<int64_t>(std::floor(DeviceLocalUnixTime())); }
@@ -46,7 +45,7 @@ void AnalyticEvents::Start() {
   ProgressStore::Save();
 }
 
-void AnalyticEvents::Update(float deltaTime) {
+void AnalyticEvents::Tick(float deltaTime) {
   if (destroyed) return;
   if (countSessions == 1 && !first_session_long && static_cast<float>(ActiveTime()) > kFirstSessionLong) {
     first_session_long = true;
@@ -146,3 +145,15 @@ void AnalyticEvents::PvP(const std::string&, const std::string&) {
   ProgressStore::SetBool("AdjustMP", true);
   ProgressStore::Save();
 }
+
+void AnalyticEvents::Update() { Tick(Time::deltaTime); }
+
+void AnalyticEvents::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(AnalyticEvents)

@@ -6,24 +6,28 @@
 // install-attribution counters in the progress store, and the component measures
 // the session length.
 
+#include "platform/engine.h"
 #include <cstdint>
 #include <map>
 #include <string>
 
-class AnalyticEvents {
+class AnalyticEvents : public Component {
  public:
   using Params = std::map<std::string, std::string>;
 
-  static AnalyticEvents* instance;
+  static inline Ref<AnalyticEvents> instance;
 
   AnalyticEvents();
-  ~AnalyticEvents();
+  ~AnalyticEvents() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   AnalyticEvents(const AnalyticEvents&) = delete;
   AnalyticEvents& operator=(const AnalyticEvents&) = delete;
 
   // --- lifecycle ---
-  void Start();
-  void Update(float deltaTime);
+  void Start() override;
+  void Tick(float deltaTime);
+  void Update() override;
   // After the showroom has added the session timer to "sessions_long".
   void SessionLong();
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-FBController* FBController::instance = nullptr;
 
 FBController::FBController() {
   if (instance == nullptr) {
@@ -13,7 +12,7 @@ FBController::FBController() {
 }
 
 FBController::~FBController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void FBController::LogCompletedTutorialEvent(const std::string& contentId, int success) {
@@ -23,3 +22,13 @@ void FBController::LogCompletedTutorialEvent(const std::string& contentId, int s
 void FBController::logPurchase(const std::string& product, float price, const std::string& currency) {
   lastParams = {{"Product", product}, {"Price", fmt::format("{}", price)}, {"Currency", currency}};
 }
+
+void FBController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(FBController)

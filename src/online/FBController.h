@@ -2,15 +2,18 @@
 // The social network's analytics hooks: they build their parameter maps and drop
 // them; no social network is connected.
 
+#include "platform/engine.h"
 #include <map>
 #include <string>
 
-class FBController {
+class FBController : public Component {
  public:
-  static FBController* instance;
+  static inline Ref<FBController> instance;
 
   FBController();
-  ~FBController();
+  ~FBController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   FBController(const FBController&) = delete;
   FBController& operator=(const FBController&) = delete;
 

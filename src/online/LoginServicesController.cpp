@@ -3,7 +3,6 @@
 #include "online/PlayfabController.h"
 #include "platform/log.h"
 
-LoginServicesController* LoginServicesController::instance = nullptr;
 
 LoginServicesController::LoginServicesController() {
   if (instance == nullptr) {
@@ -14,10 +13,20 @@ LoginServicesController::LoginServicesController() {
 }
 
 LoginServicesController::~LoginServicesController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void LoginServicesController::SaveToCloud() {
   Log::Debug("LoginServicesController: the phone saved game is not written; pushing the backend save");
   if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
 }
+
+void LoginServicesController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(LoginServicesController)

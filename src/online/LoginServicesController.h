@@ -3,14 +3,17 @@
 // phone saved game is read but never written; "saving to the cloud" pushes the
 // backend save instead.
 
+#include "platform/engine.h"
 #include <string>
 
-class LoginServicesController {
+class LoginServicesController : public Component {
  public:
-  static LoginServicesController* instance;
+  static inline Ref<LoginServicesController> instance;
 
   LoginServicesController();
-  ~LoginServicesController();
+  ~LoginServicesController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   LoginServicesController(const LoginServicesController&) = delete;
   LoginServicesController& operator=(const LoginServicesController&) = delete;
 

@@ -1,5 +1,6 @@
 #include "online/PlayfabController.h"
 
+#include "core/DataForCloudSaveController.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/CarTimeController.h"
@@ -13,7 +14,6 @@
 #include "platform/backend.h"
 #include "platform/log.h"
 
-PlayfabController* PlayfabController::instance = nullptr;
 
 PlayfabController::PlayfabController() {
   if (instance == nullptr) {
@@ -24,7 +24,19 @@ PlayfabController::PlayfabController() {
 }
 
 PlayfabController::~PlayfabController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
+}
+
+std::string PlayfabController::BuildSingle() const {
+  return saveTexts.buildSingle ? saveTexts.buildSingle() : DataForCloudSaveController::AddSingleData();
+}
+
+void PlayfabController::ApplySingle(const std::string& text) {
+  if (saveTexts.applySingle) {
+    saveTexts.applySingle(text);
+  } else {
+    DataForCloudSaveController::SingleDataController(text);
+  }
 }
 
 void PlayfabController::SaveDataToPlayfab() {
@@ -41,10 +53,10 @@ void PlayfabController::SaveDataToPlayfab() {
 std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
   std::map<std::string, std::string> entries;
   entries["version"] = std::to_string(SaveVersion::Get());
-  entries["mp"] = PlayerInfo::GetAllInfoAsString();
-  entries["ABTest"] = ProgressStore::GetString("ABTest", "null");
-  if (saveTexts.buildSingle) entries["single"] = saveTexts.buildSingle();
-  if (CarTimeController::instance != nullptr) entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
+  entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
+  entries["single"] = BuildSingle();
+  entries["ABTest"] = DataForCloudSaveController::AddABTestData();
+  if (CarTimeController::instance != nullptr) entries["carTime"] = DataForCloudSaveController::AddCarTimeData();
   if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
   return entries;
 }
@@ -118,7 +130,7 @@ void PlayfabController::LoadLocalData() {
     isLoadLocalData = true;
     isNeedConnect = true;
     PlayerInfo::Load("");
-    if (saveTexts.buildSingle && saveTexts.applySingle) saveTexts.applySingle(saveTexts.buildSingle());
+    ApplySingle(BuildSingle());
     if (CarTimeController::instance != nullptr) CarTimeController::instance->Load("");
     if (saveTexts.loadLocationsOld) saveTexts.loadLocationsOld();
     if (!ProgressStore::HasKey("AccountCreateTimeStamp")) {
@@ -172,9 +184,9 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
       LoadLocalData();
       const int raised = SaveVersion::Increase();
       entries["version"] = std::to_string(raised);
-      entries["mp"] = PlayerInfo::GetAllInfoAsString();
-      if (saveTexts.buildSingle) entries["single"] = saveTexts.buildSingle();
-      if (CarTimeController::instance != nullptr) entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
+      entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
+      entries["single"] = BuildSingle();
+      if (CarTimeController::instance != nullptr) entries["carTime"] = DataForCloudSaveController::AddCarTimeData();
       if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
     }
   } else {
@@ -183,19 +195,19 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
 
   if (!localWins) {
     if (const std::string* mp = value("mp")) {
-      PlayerInfo::Load(*mp);
+      DataForCloudSaveController::MultiPlayerDataController(*mp);
     } else {
       PlayerInfo::Load("");
-      entries["mp"] = PlayerInfo::GetAllInfoAsString();
+      entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
     }
-    if (const std::string* single = value("single"); single != nullptr && saveTexts.applySingle) {
-      saveTexts.applySingle(*single);
-    } else if (saveTexts.buildSingle) {
-      entries["single"] = saveTexts.buildSingle();
+    if (const std::string* single = value("single")) {
+      ApplySingle(*single);
+    } else {
+      entries["single"] = BuildSingle();
     }
     if (CarTimeController::instance != nullptr) {
       if (const std::string* carTime = value("carTime")) {
-        CarTimeController::instance->Load(*carTime);
+        DataForCloudSaveController::CarTimeDataController(*carTime);
       } else {
         CarTimeController::instance->Load("");
         entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
@@ -225,3 +237,13 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
   if (GarageController::instance != nullptr) GarageController::instance->Init();
   if (onDataLoaded) onDataLoaded();
 }
+
+void PlayfabController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(PlayfabController)

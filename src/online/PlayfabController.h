@@ -5,17 +5,20 @@
 // the save texts as backend user data; while a login is still needed it only
 // raises the version, so the next login finds the local save newer and sends it.
 
+#include "platform/engine.h"
 #include <functional>
 #include <map>
 #include <string>
 
-class PlayfabController {
+class PlayfabController : public Component {
  public:
-  static PlayfabController* instance;
+  static inline Ref<PlayfabController> instance;
 
   // The first copy registers; a later one stays unregistered (`destroyed`).
   PlayfabController();
-  ~PlayfabController();
+  ~PlayfabController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   PlayfabController(const PlayfabController&) = delete;
   PlayfabController& operator=(const PlayfabController&) = delete;
 
@@ -40,10 +43,10 @@ class PlayfabController {
   bool isLoadLocalData = false;
   bool destroyed = false;
 
-  // --- the save texts (filled by the save-text services; absent ones are skipped) ---
+  // --- the save texts: the save snapshot's builders and appliers, except where set here ---
   struct SaveTexts {
-    std::function<std::string()> buildSingle;               // the single-player text
-    std::function<void(const std::string&)> applySingle;
+    std::function<std::string()> buildSingle;               // absent: the save snapshot's
+    std::function<void(const std::string&)> applySingle;    // absent: the save snapshot's
     std::function<std::string()> buildLocationsOld;         // while the old-levels service exists
     std::function<void(const std::string&)> applyLocationsOld;
     std::function<void()> loadLocationsOld;                 // the old levels from the store
@@ -75,4 +78,6 @@ class PlayfabController {
 
  private:
   void updateDataResult();
+  std::string BuildSingle() const;
+  void ApplySingle(const std::string& text);
 };

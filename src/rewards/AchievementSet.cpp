@@ -4,12 +4,11 @@
 #include "platform/game_services.h"
 #include "platform/log.h"
 
-AchievementSet* AchievementSet::instance = nullptr;
 
 AchievementSet::AchievementSet() { instance = this; }
 
 AchievementSet::~AchievementSet() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void AchievementSet::Report(const std::string& id) {
@@ -48,3 +47,5 @@ void AchievementSet::CheckProgress() {
   ReportProgress(ID_Crates, ProgressStore::GetInt("trick_Crates", 0), 10);
   ReportProgress(ID_Flips, ProgressStore::GetInt("trick_Flips", 0), 10);
 }
+
+DUSTLINE_COMPONENT(AchievementSet)

@@ -5,22 +5,23 @@
 // remembers what was reported; an event that recurs reports again. A scene
 // component: registered while its scene is loaded, and every caller checks it.
 
+#include "platform/engine.h"
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class AchievementSet {
+class AchievementSet : public Component {
  public:
   using Tiers = std::array<std::string, 4>;
   // Reports an achievement as complete (progress 100); the answer is only logged.
   using Reporter = std::function<void(const std::string& id, double progress, std::function<void(bool)> done)>;
 
-  static AchievementSet* instance;
+  static inline Ref<AchievementSet> instance;
 
   AchievementSet();
-  ~AchievementSet();
+  ~AchievementSet() override;
   AchievementSet(const AchievementSet&) = delete;
   AchievementSet& operator=(const AchievementSet&) = delete;
 

@@ -5,7 +5,6 @@
 #include "rewards/GameClock.h"
 #include "rewards/TimerText.h"
 
-DRController* DRController::instance = nullptr;
 
 DRController::DRController() {
   if (instance == nullptr) {
@@ -16,7 +15,7 @@ DRController::DRController() {
 }
 
 DRController::~DRController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 int64_t DRController::Now() {
@@ -63,3 +62,13 @@ void DRController::SetNextReward() {
   ProgressStore::SetLong("dailyRewardTimeStamp", dailyRewardTimeStamp);
   ProgressStore::Save();
 }
+
+void DRController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(DRController)

@@ -3,6 +3,7 @@
 // current day can be claimed once its time has come, then the next day is due
 // 24 hours later. Days do not expire, and after the last the list starts again.
 
+#include "platform/engine.h"
 #include "rewards/CrateData_Item.h"
 
 #include <cstdint>
@@ -10,12 +11,14 @@
 #include <string>
 #include <vector>
 
-class DRController {
+class DRController : public Component {
  public:
-  static DRController* instance;
+  static inline Ref<DRController> instance;
 
   DRController();
-  ~DRController();
+  ~DRController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   DRController(const DRController&) = delete;
   DRController& operator=(const DRController&) = delete;
 

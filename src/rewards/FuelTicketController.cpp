@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-FuelTicketController* FuelTicketController::instance = nullptr;
 
 FuelTicketController::FuelTicketController() {
   if (instance == nullptr) {
@@ -20,7 +19,7 @@ FuelTicketController::FuelTicketController() {
 }
 
 FuelTicketController::~FuelTicketController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 int64_t FuelTicketController::GetTimestampDefault() const {
@@ -110,7 +109,7 @@ void FuelTicketController::SetupCanAdd() {
   isCanAdd = false;
 }
 
-void FuelTicketController::Update(float deltaTime) {
+void FuelTicketController::Tick(float deltaTime) {
   if (isCanAdd) return;
   if (timerCanAdd > 0) {
     timerCanAdd -= deltaTime;
@@ -119,3 +118,15 @@ void FuelTicketController::Update(float deltaTime) {
     timerCanAdd = 3;
   }
 }
+
+void FuelTicketController::Update() { Tick(Time::deltaTime); }
+
+void FuelTicketController::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(FuelTicketController)

@@ -6,18 +6,21 @@
 // fills while the game is closed. There is no scheduler: the hub polls the timer
 // text of each pool every frame, and that poll performs the refill.
 
+#include "platform/engine.h"
 #include "core/Currency.h"
 
 #include <cstdint>
 #include <string>
 
-class FuelTicketController {
+class FuelTicketController : public Component {
  public:
-  static FuelTicketController* instance;
+  static inline Ref<FuelTicketController> instance;
 
   // The first copy registers; a later one stays unregistered (`destroyed`).
   FuelTicketController();
-  ~FuelTicketController();
+  ~FuelTicketController() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   FuelTicketController(const FuelTicketController&) = delete;
   FuelTicketController& operator=(const FuelTicketController&) = delete;
 
@@ -55,7 +58,8 @@ class FuelTicketController {
   // Holds the multiplayer credit lock for 3 s.
   void SetupCanAdd();
   // Once per frame: counts the credit lock down.
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
 
  private:
   void Credit(Currency currency, int amount);

@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-GameClock* GameClock::instance = nullptr;
 int GameClock::failedRequests = 0;
 
 namespace {
@@ -51,7 +50,7 @@ GameClock::GameClock() {
 }
 
 GameClock::~GameClock() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void GameClock::InitLocal() {
@@ -85,7 +84,7 @@ void GameClock::SendRequest() {
   GameClock* self = this;
   auto done = [self](Answer answer) {
     // The clock may have been torn down while the request ran.
-    if (instance != self) return;
+    if (instance.Get() != self) return;
     self->waiting = false;
     self->OnAnswer(std::move(answer));
   };
@@ -140,7 +139,7 @@ std::optional<double> GameClock::ParseAnswer(const std::string& text) {
   return static_cast<double>(deviceLocal + DeviceClock::Now().second);
 }
 
-void GameClock::Update(float unscaledDeltaTime) {
+void GameClock::Tick(float unscaledDeltaTime) {
   if (destroyed || !isInitialized) return;
   now.secondsSinceYearOne += unscaledDeltaTime;
   if (networkTime) networkNow = now.secondsSinceYearOne;
@@ -159,3 +158,15 @@ void GameClock::Refresh() {
     now = GameDateTime::FromUnix(DeviceLocalUnixTime());
   }
 }
+
+void GameClock::Update() { Tick(Time::unscaledDeltaTime); }
+
+void GameClock::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(GameClock)

@@ -5,6 +5,7 @@
 // clock does not shorten timers; without an answer it takes the device time. From
 // then on it advances by the real duration of each frame.
 
+#include "platform/engine.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,7 +29,7 @@ struct GameDateTime {
 // Seconds since 1970 of the device's local wall clock (with the fraction).
 double DeviceLocalUnixTime();
 
-class GameClock {
+class GameClock : public Component {
  public:
   // What the world-clock request answers: the body text, or an error text.
   struct Answer {
@@ -39,11 +40,13 @@ class GameClock {
   // Sends one request to `address` and calls back (on the main thread) once it completes.
   using Requester = std::function<void(const std::string& address, std::function<void(Answer)> done)>;
 
-  static GameClock* instance;
+  static inline Ref<GameClock> instance;
 
   // Registers as the one clock; a later copy stays unregistered (`destroyed`) and does nothing.
   GameClock();
-  ~GameClock();
+  ~GameClock() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   GameClock(const GameClock&) = delete;
   GameClock& operator=(const GameClock&) = delete;
 
@@ -68,9 +71,10 @@ class GameClock {
   bool destroyed = false;  // a later copy that gave way to the first clock
 
   // --- lifecycle ---
-  void Start();
+  void Start() override;
   // Once per frame with the unscaled frame time.
-  void Update(float unscaledDeltaTime);
+  void Tick(float unscaledDeltaTime);
+  void Update() override;
   // The app came back from the background.
   void OnApplicationResume();
 

@@ -2,7 +2,6 @@
 
 #include "core/stores/ProgressStore.h"
 
-HalloweenController* HalloweenController::instance = nullptr;
 
 HalloweenController::HalloweenController() {
   instance = this;
@@ -10,5 +9,7 @@ HalloweenController::HalloweenController() {
 }
 
 HalloweenController::~HalloweenController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
+
+DUSTLINE_COMPONENT(HalloweenController)

@@ -3,15 +3,16 @@
 // has collected out of the fifty the event asks for. It only reads "Pumpkins";
 // the pumpkin pickup in the levels is its only writer.
 
+#include "platform/engine.h"
 #include <string>
 
-class HalloweenController {
+class HalloweenController : public Component {
  public:
-  static HalloweenController* instance;
+  static inline Ref<HalloweenController> instance;
   static constexpr int kPumpkinsGoal = 50;
 
   HalloweenController();
-  ~HalloweenController();
+  ~HalloweenController() override;
   HalloweenController(const HalloweenController&) = delete;
   HalloweenController& operator=(const HalloweenController&) = delete;
 

@@ -3,12 +3,11 @@
 #include "core/stores/ProgressStore.h"
 #include "shop/RewardWorking.h"
 
-UI_Roulette* UI_Roulette::instance = nullptr;
 
 UI_Roulette::UI_Roulette() { instance = this; }
 
 UI_Roulette::~UI_Roulette() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
   if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
 }
 
@@ -39,3 +38,5 @@ void UI_Roulette::ADReward() {
 void UI_Roulette::Click_CloseBox() {
   if (leaveLevel) leaveLevel();
 }
+
+DUSTLINE_COMPONENT(UI_Roulette)

@@ -4,15 +4,16 @@
 // advert ("chest_pve_open"). Closing it leaves the level. Registered in
 // `instance` while its level scene is loaded.
 
+#include "platform/engine.h"
 #include <functional>
 #include <string>
 
-class UI_Roulette {
+class UI_Roulette : public Component {
  public:
-  static UI_Roulette* instance;
+  static inline Ref<UI_Roulette> instance;
 
   UI_Roulette();
-  ~UI_Roulette();
+  ~UI_Roulette() override;
   UI_Roulette(const UI_Roulette&) = delete;
   UI_Roulette& operator=(const UI_Roulette&) = delete;
 

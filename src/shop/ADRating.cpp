@@ -2,10 +2,10 @@
 
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
+#include "platform/reachability.h"
 
 #include <algorithm>
 
-ADRating* ADRating::instance = nullptr;
 
 ADRating::ADRating() {
   if (instance == nullptr) {
@@ -17,7 +17,7 @@ ADRating::ADRating() {
 }
 
 ADRating::~ADRating() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void ADRating::AddRating(bool isAdd) {
@@ -37,7 +37,7 @@ void ADRating::OnSceneLoaded(const std::string& sceneName) {
   timer = 0;
 }
 
-void ADRating::Update(float deltaTime, bool internet) {
+void ADRating::Tick(float deltaTime, bool internet) {
   if (!isTimer) return;
   timer += deltaTime;
   if (timer < 1) return;
@@ -46,3 +46,19 @@ void ADRating::Update(float deltaTime, bool internet) {
   // Only an offline menu load costs allowance; online loads leave it.
   if (!internet) AfterCheck(false);
 }
+
+void ADRating::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+void ADRating::Update() {
+  if (!isTimer) return;
+  const bool internet = !Reachability::IsInstalled() || Reachability::Get().Link() != NetworkLink::NotReachable;
+  Tick(Time::deltaTime, internet);
+}
+
+DUSTLINE_COMPONENT(ADRating)

@@ -3,14 +3,17 @@
 // loads without internet and, at 0, stops location runs from starting offline
 // (unless adverts were bought away). Internet coming back at 0 lifts it one step.
 
+#include "platform/engine.h"
 #include <string>
 
-class ADRating {
+class ADRating : public Component {
  public:
-  static ADRating* instance;
+  static inline Ref<ADRating> instance;
 
   ADRating();
-  ~ADRating();
+  ~ADRating() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   ADRating(const ADRating&) = delete;
   ADRating& operator=(const ADRating&) = delete;
 
@@ -32,5 +35,7 @@ class ADRating {
   // The menu loaded: the 1 s wait starts.
   void OnSceneLoaded(const std::string& sceneName);
   // Once per frame; `internet` is the reachability verdict read when the wait ends.
-  void Update(float deltaTime, bool internet);
+  void Tick(float deltaTime, bool internet);
+  // Once per frame: the wait, with the reachability verdict of the device.
+  void Update() override;
 };

@@ -6,7 +6,6 @@
 #include "online/PlayfabController.h"
 #include "platform/log.h"
 
-IAPManager* IAPManager::instance = nullptr;
 
 IAPManager::IAPManager() {
   if (instance == nullptr) {
@@ -17,7 +16,7 @@ IAPManager::IAPManager() {
 }
 
 IAPManager::~IAPManager() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void IAPManager::ProcessPurchase(const std::string& productId) {
@@ -31,3 +30,13 @@ void IAPManager::ProcessPurchase(const std::string& productId) {
   ProgressStore::Save();
   if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
 }
+
+void IAPManager::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(IAPManager)

@@ -3,14 +3,17 @@
 // profile is reloaded from the store, the hub refreshed, "pays" raised by one
 // and the save pushed.
 
+#include "platform/engine.h"
 #include <string>
 
-class IAPManager {
+class IAPManager : public Component {
  public:
-  static IAPManager* instance;
+  static inline Ref<IAPManager> instance;
 
   IAPManager();
-  ~IAPManager();
+  ~IAPManager() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   IAPManager(const IAPManager&) = delete;
   IAPManager& operator=(const IAPManager&) = delete;
 

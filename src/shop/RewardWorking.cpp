@@ -7,7 +7,6 @@
 #include "platform/log.h"
 #include "shop/admanager.h"
 
-RewardWorking* RewardWorking::instance = nullptr;
 
 namespace {
 
@@ -29,7 +28,7 @@ RewardWorking::RewardWorking() {
 }
 
 RewardWorking::~RewardWorking() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void RewardWorking::RewardedAds() {
@@ -97,7 +96,7 @@ void RewardWorking::SetGameTuneAds(const std::string& answer) {
   }
 }
 
-void RewardWorking::Update(float deltaTime) {
+void RewardWorking::Tick(float deltaTime) {
   if (destroyed) return;
   if (beginReward) {
     timerBlockAdsWin -= deltaTime;
@@ -109,3 +108,15 @@ void RewardWorking::Update(float deltaTime) {
   }
   if (timerInterAds >= 0) timerInterAds -= deltaTime;
 }
+
+void RewardWorking::Update() { Tick(Time::deltaTime); }
+
+void RewardWorking::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(RewardWorking)

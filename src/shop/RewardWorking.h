@@ -5,22 +5,24 @@
 // paced here (`ShowAds`): an interval since the last one, none on the first
 // career location, none with the no-ads entitlement.
 
-#include "shop/AdvertEvent.h"
+#include "platform/engine.h"
 
 #include <string>
 
-class RewardWorking {
+class RewardWorking : public Component {
  public:
-  static RewardWorking* instance;
+  static inline Ref<RewardWorking> instance;
 
   // The first copy registers; a later one stays unregistered (`destroyed`).
   RewardWorking();
-  ~RewardWorking();
+  ~RewardWorking() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   RewardWorking(const RewardWorking&) = delete;
   RewardWorking& operator=(const RewardWorking&) = delete;
 
   // --- what callers use ---
-  AdvertEvent AdsFinished;  // raised once per earned reward
+  Event<> AdsFinished;  // raised once per earned reward
   std::string Placement;    // name of the request in progress; keeps the last one
 
   // Starts a rewarded request: input-blocking overlay on for 12 s, then the advert.
@@ -41,7 +43,8 @@ class RewardWorking {
   bool GetReadyIntAds() const { return true; }
 
   // Once per frame with the scaled frame time: overlay lifetime and interstitial interval.
-  void Update(float deltaTime);
+  void Tick(float deltaTime);
+  void Update() override;
 
   // --- state ---
   float timerBlockAdsWin = 20;

@@ -7,12 +7,11 @@
 
 #include <climits>
 
-ShopController* ShopController::instance = nullptr;
 
 ShopController::ShopController() { instance = this; }
 
 ShopController::~ShopController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 bool ShopController::clickBuyCoins(int gold, int money) {
@@ -27,3 +26,5 @@ bool ShopController::clickBuyCoins(int gold, int money) {
   if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
   return true;
 }
+
+DUSTLINE_COMPONENT(ShopController)

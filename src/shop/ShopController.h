@@ -1,12 +1,14 @@
 #pragma once
 // The gold shop: exchanges multiplayer gold for multiplayer money.
 
-class ShopController {
+#include "platform/engine.h"
+
+class ShopController : public Component {
  public:
-  static ShopController* instance;
+  static inline Ref<ShopController> instance;
 
   ShopController();
-  ~ShopController();
+  ~ShopController() override;
   ShopController(const ShopController&) = delete;
   ShopController& operator=(const ShopController&) = delete;
 

@@ -1,11 +1,10 @@
 #include "shop/UI_SingleShopController.h"
 
-UI_SingleShopController* UI_SingleShopController::instance = nullptr;
 
 UI_SingleShopController::UI_SingleShopController() { instance = this; }
 
 UI_SingleShopController::~UI_SingleShopController() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void UI_SingleShopController::OpenMainWindow() {
@@ -15,3 +14,5 @@ void UI_SingleShopController::OpenMainWindow() {
 }
 
 void UI_SingleShopController::OpenWindow(const std::string& tab) { openTab = tab; }
+
+DUSTLINE_COMPONENT(UI_SingleShopController)

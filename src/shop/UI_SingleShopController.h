@@ -2,14 +2,15 @@
 // The single-player shop window with its tabs; every "not enough money" road
 // opens it on the coins tab.
 
+#include "platform/engine.h"
 #include <string>
 
-class UI_SingleShopController {
+class UI_SingleShopController : public Component {
  public:
-  static UI_SingleShopController* instance;
+  static inline Ref<UI_SingleShopController> instance;
 
   UI_SingleShopController();
-  ~UI_SingleShopController();
+  ~UI_SingleShopController() override;
   UI_SingleShopController(const UI_SingleShopController&) = delete;
   UI_SingleShopController& operator=(const UI_SingleShopController&) = delete;
 

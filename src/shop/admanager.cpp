@@ -6,7 +6,6 @@
 #include "platform/log.h"
 #include "shop/RewardWorking.h"
 
-admanager* admanager::instance = nullptr;
 
 admanager::admanager() {
   if (instance == nullptr) {
@@ -17,7 +16,7 @@ admanager::admanager() {
 }
 
 admanager::~admanager() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void admanager::Start() {
@@ -93,3 +92,13 @@ void admanager::rewardOfRewardedVideo() {
   if (SettingsStore::GetInt("RewardKey", 0) != 0) return;
   if (RewardWorking::instance != nullptr) RewardWorking::instance->RewardedFinished();
 }
+
+void admanager::Awake() {
+  if (destroyed) {
+    Object::Destroy(gameObject);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
+DUSTLINE_COMPONENT(admanager)

@@ -4,14 +4,17 @@
 // the advertising network. Without an installed network the test fields below
 // stand in for it.
 
+#include "platform/engine.h"
 #include <functional>
 
-class admanager {
+class admanager : public Component {
  public:
-  static admanager* instance;
+  static inline Ref<admanager> instance;
 
   admanager();
-  ~admanager();
+  ~admanager() override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
   admanager(const admanager&) = delete;
   admanager& operator=(const admanager&) = delete;
 
@@ -19,7 +22,7 @@ class admanager {
   static constexpr int kMinMemoryMB = 2000;
 
   // Connects to the installed advertising network and loads one advert of each kind.
-  void Start();
+  void Start() override;
 
   // An interstitial when there is a network, one is loaded and memory is enough.
   void ShowGenericVideoAd();

@@ -48,7 +48,7 @@ TEST_F(CarRepairTest, TwoAdvertSkipsEndTheRepairAtTheNextTick) {
   repair.AddRepairToCar("MiJeep");
   repair.AddRepairToCar("MiJeep");
   Advance(1);
-  repair.Update(1.0f);
+  repair.Tick(1.0f);
   ASSERT_EQ(repair.carsRepaired.size(), 1u);
   EXPECT_EQ(repair.carsRepaired[0]->carNamePrefab, "MiJeep");
   EXPECT_EQ(ProgressStore::GetString("CarRepair_MiJeep", ""), "0,0");

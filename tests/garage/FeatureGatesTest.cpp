@@ -64,7 +64,7 @@ TEST_F(FeatureGatesTest, CheckRetriesUntilTheLocationsAreLoaded) {
   hub.CheckCloseBtns();
   int retries = 0;
   while (hub.checkTimer >= 0 && retries < 100) {
-    hub.Update(0.5f);
+    hub.Tick(0.5f);
     ++retries;
   }
   EXPECT_EQ(hub.checkNum, 5);

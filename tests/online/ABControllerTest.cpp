@@ -122,7 +122,7 @@ TEST_F(ABControllerTest, FreeCarActionCountsPlaysOfTheCurrentCar) {
 TEST_F(ABControllerTest, FirstCheckArmsOneRecheck) {
   ab.CheckRemoteSettings("null", false);
   EXPECT_TRUE(ab.isNeedCheck);
-  for (int i = 0; i < 5 * 60 + 2; ++i) ab.Update(1.0f / 60.0f);
+  for (int i = 0; i < 5 * 60 + 2; ++i) ab.Tick(1.0f / 60.0f);
   EXPECT_FALSE(ab.isNeedCheck);
 }
 

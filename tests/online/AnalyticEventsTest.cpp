@@ -58,7 +58,7 @@ TEST_F(AnalyticEventsTest, SessionCountersAndFirstStart) {
     EXPECT_EQ(ProgressStore::GetLong("timeActiveUser", 0), kFirstStart);
     EXPECT_EQ(first.countSessions, 1);
     DeviceClock::Advance(721);
-    first.Update(0.1f);
+    first.Tick(0.1f);
     EXPECT_TRUE(ProgressStore::GetBool("first_session_long", false));
   }
   ProgressStore::SetBool("first_session_long", false);
@@ -66,7 +66,7 @@ TEST_F(AnalyticEventsTest, SessionCountersAndFirstStart) {
   second.Start();
   EXPECT_EQ(ProgressStore::GetInt("countUserSession", 0), 2);
   EXPECT_EQ(ProgressStore::GetLong("timeActiveUser", 0), kFirstStart);
-  second.Update(0.1f);  // the 720 s rule holds for the first session only
+  second.Tick(0.1f);  // the 720 s rule holds for the first session only
   EXPECT_FALSE(ProgressStore::GetBool("first_session_long", false));
 }
 

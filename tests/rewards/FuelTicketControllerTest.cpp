@@ -108,9 +108,9 @@ TEST_F(FuelTicketTest, ClockFallsBackToDeviceTimeWithoutAnInitialisedGameClock) 
 TEST_F(FuelTicketTest, CreditLockFreesAfterThreeSeconds) {
   fuel->SetupCanAdd();
   EXPECT_FALSE(fuel->isCanAdd);
-  for (int i = 0; i < 170; ++i) fuel->Update(1.0f / 60.0f);
+  for (int i = 0; i < 170; ++i) fuel->Tick(1.0f / 60.0f);
   EXPECT_FALSE(fuel->isCanAdd);
-  for (int i = 0; i < 20; ++i) fuel->Update(1.0f / 60.0f);
+  for (int i = 0; i < 20; ++i) fuel->Tick(1.0f / 60.0f);
   EXPECT_TRUE(fuel->isCanAdd);
 }
 

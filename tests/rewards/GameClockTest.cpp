@@ -70,7 +70,7 @@ TEST_F(GameClockTest, ThreeFailedRequestsFallBackToDeviceTime) {
   EXPECT_EQ(clock.NowUnix(), 1700000000 + 3 * 3600);
   // Without network time the clock follows the device clock.
   DeviceClock::Advance(100);
-  clock.Update(0.016f);
+  clock.Tick(0.016f);
   EXPECT_EQ(clock.NowUnix(), 1700000100 + 3 * 3600);
   // The failure count is for the whole app run: a second clock asks no more.
   GameClock second;
@@ -87,13 +87,13 @@ TEST_F(GameClockTest, NetworkTimeIgnoresDeviceClockChanges) {
   EXPECT_FALSE(clock.isErrorConnect);
   const int64_t start = clock.NowUnix();
   DeviceClock::Advance(7200);  // the player moves the phone's clock two hours on
-  for (int i = 0; i < 60; ++i) clock.Update(1.0f / 60.0f);
+  for (int i = 0; i < 60; ++i) clock.Tick(1.0f / 60.0f);
   EXPECT_EQ(clock.NowUnix() - start, 1);
 }
 
 TEST_F(GameClockTest, InitLocalAndUninitialisedClock) {
   GameClock clock;
-  clock.Update(10);  // not initialised: does not advance
+  clock.Tick(10);  // not initialised: does not advance
   EXPECT_EQ(clock.NowUnix(), -62135596800);
   clock.InitLocal();
   EXPECT_TRUE(clock.isInitialized);

@@ -33,9 +33,8 @@ class AdvertNetworkTest : public ::testing::Test {
 
 TEST_F(AdvertNetworkTest, EarnedRewardOfTheNetworkRaisesTheFinishedEvent) {
   int granted = 0;
-  int owner = 0;
-  reward.AdsFinished.Add(&owner, "Grant", [&] {
-    reward.AdsFinished.Remove(&owner, "Grant");
+  reward.AdsFinished.Add("Grant", [&] {
+    reward.AdsFinished.Remove("Grant");
     ++granted;
   });
   reward.RewardedAds();
@@ -53,9 +52,8 @@ TEST_F(AdvertNetworkTest, EarnedRewardOfTheNetworkRaisesTheFinishedEvent) {
 
 TEST_F(AdvertNetworkTest, ClosedEarlyOrLowMemoryPaysNothing) {
   network->SetMemoryMB(2000);
-  int owner = 0;
   bool paid = false;
-  reward.AdsFinished.Add(&owner, "Grant", [&] { paid = true; });
+  reward.AdsFinished.Add("Grant", [&] { paid = true; });
   reward.RewardedAds();
   MainThread::Drain();
   EXPECT_FALSE(paid);

@@ -35,12 +35,12 @@ TEST_F(AdvertTest, HandlersThatNeverPaidStaySubscribedUntilTheNextReward) {
   bool online = false;
   ads.hasNetwork = [&] { return online; };
   std::vector<int> granted;
-  int owners[3];
   for (int i = 0; i < 3; ++i) {
     if (i == 2) online = true;
     reward.Placement = "rew_x2_pve";
-    reward.AdsFinished.Add(&owners[i], "Grant", [&, i] {
-      reward.AdsFinished.Remove(&owners[i], "Grant");
+    const std::string key = "Grant" + std::to_string(i);
+    reward.AdsFinished.Add(key, [&, i, key] {
+      reward.AdsFinished.Remove(key);
       granted.push_back(i);
     });
     reward.RewardedAds();
@@ -56,9 +56,9 @@ TEST_F(AdvertTest, HandlersThatNeverPaidStaySubscribedUntilTheNextReward) {
 TEST_F(AdvertTest, OverlayHidesAfterTwelveSeconds) {
   reward.RewardedAds();
   EXPECT_TRUE(reward.adsBlockShown);
-  for (int i = 0; i < 11 * 60; ++i) reward.Update(1.0f / 60.0f);
+  for (int i = 0; i < 11 * 60; ++i) reward.Tick(1.0f / 60.0f);
   EXPECT_TRUE(reward.adsBlockShown);
-  for (int i = 0; i < 2 * 60; ++i) reward.Update(1.0f / 60.0f);
+  for (int i = 0; i < 2 * 60; ++i) reward.Tick(1.0f / 60.0f);
   EXPECT_FALSE(reward.adsBlockShown);
 }
 
@@ -71,9 +71,8 @@ TEST_F(AdvertTest, MemoryAndRewardKeyDecideWhetherAVideoPays) {
   for (const Case& c : {Case{2000, 0, false}, Case{2001, 0, true}, Case{4000, 3, false}}) {
     Device::SetMemoryMB(c.memory);
     bool paid = false;
-    int owner = 0;
     reward.AdsFinished.Clear();
-    reward.AdsFinished.Add(&owner, "Grant", [&] { paid = true; });
+    reward.AdsFinished.Add("Grant", [&] { paid = true; });
     reward.RewardedAds();
     SettingsStore::SetInt("RewardKey", c.rewardKey);
     EarnReward();
@@ -85,7 +84,7 @@ TEST_F(AdvertTest, InterstitialPacing) {
   AnalyticEvents analytics;
   reward.ShowAds();  // the first minute of play
   EXPECT_EQ(ads.interstitialsShown, 0);
-  for (int i = 0; i < 61 * 60; ++i) reward.Update(1.0f / 60.0f);
+  for (int i = 0; i < 61 * 60; ++i) reward.Tick(1.0f / 60.0f);
   ProgressStore::SetBool("DisableAds", true);
   reward.ShowAds();
   EXPECT_EQ(ads.interstitialsShown, 0);
