@@ -25,14 +25,14 @@
 
 namespace {
 
-struct World {
+struct FuzzWorld {
   AllData data;
   FuelTicketController fuel;
   DRController calendar;
   LocationsController career;
   LeagueController league;
 
-  World() {
+  FuzzWorld() {
     Log::SetMinLevel(LogLevel::Error);
     Log::SetSink([](LogLevel, std::string_view) {});
     DeviceClock::SetFixed(1'700'000'000);
@@ -53,7 +53,7 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static World world;
+  static FuzzWorld world;
   const std::string text(reinterpret_cast<const char*>(bytes), size);
 
   ProgressStore::DeleteAll();
