@@ -150,8 +150,9 @@ TweenRecord& TweenRunner::Start(std::string name, Vector3 from, Vector3 to, floa
 }
 
 TweenRecord* TweenRunner::Find(uint64_t id) {
-  for (auto& t : tweens)
-    if (t->id == id && t->alive) return t.get();
+  // From the back: handles are mostly used on the move just started.
+  for (auto it = tweens.rbegin(); it != tweens.rend(); ++it)
+    if ((*it)->id == id) return (*it)->alive ? it->get() : nullptr;
   return nullptr;
 }
 
@@ -178,6 +179,7 @@ size_t TweenRunner::Count() const {
 }
 
 void TweenRunner::Run() {
+  running = true;
   const size_t count = tweens.size();
   bool anyDead = false;
   for (size_t i = 0; i < count; ++i) {
@@ -204,24 +206,22 @@ void TweenRunner::Run() {
     const float progress = t->duration > 0 ? Mathf::Clamp01(t->elapsed / t->duration) : 1.0f;
     const float e = EaseValue(t->ease, progress);
     const Vector3 value = Vector3::LerpUnclamped(t->from, t->to, e);
-    const uint64_t id = t->id;
     const bool last = progress >= 1.0f;
-    // Callbacks may start or stop moves: copy them, and check the move is
-    // still the one running before each next step.
+    // Callbacks may start or stop moves (records stay in place until the end of
+    // this pass), so check the move still runs before each next step.
     if (t->vectorStep) {
       auto step = t->vectorStep;
       step(value);
     }
-    if ((t = Find(id)) && t->floatStep) {
+    if (t->alive && t->floatStep) {
       auto step = t->floatStep;
       step(value.x);
     }
-    if ((t = Find(id)) && t->progressStep) {
+    if (t->alive && t->progressStep) {
       auto step = t->progressStep;
       step(value, progress);
     }
-    t = Find(id);
-    if (!t) {
+    if (!t->alive) {
       anyDead = true;
       continue;
     }
@@ -234,8 +234,16 @@ void TweenRunner::Run() {
       }
     }
   }
+  running = false;
   if (anyDead)
     tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const auto& t) { return !t->alive; }), tweens.end());
 }
 
-void TweenRunner::Reset() { tweens.clear(); }
+void TweenRunner::Reset() {
+  if (!running) {
+    tweens.clear();
+    return;
+  }
+  // Inside a pass the records must stay where they are: stop them instead.
+  for (auto& t : tweens) t->alive = false;
+}

@@ -46,4 +46,5 @@ class TweenRunner {
  private:
   std::vector<std::unique_ptr<TweenRecord>> tweens;
   uint64_t nextId = 1;
+  bool running = false;
 };
