@@ -1,5 +1,7 @@
 #include "garage/PlayerInfoOffline.h"
 
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
 #include "garage/UI_Garage_controller.h"
@@ -12,6 +14,38 @@ std::function<std::string()> PlayerInfoOffline::currentPlayerCar;
 std::vector<std::string> PlayerInfoOffline::cars;
 bool PlayerInfoOffline::isInit = false;
 std::string PlayerInfoOffline::carNew;
+
+namespace {
+
+// The car catalogue as the snapshot reads it: set hooks first, else the catalogue service.
+bool HasCatalogue() { return PlayerInfoOffline::catalogue || CarsList::instance != nullptr; }
+
+std::vector<PlayerInfoOffline::CatalogueCar> Catalogue() {
+  if (PlayerInfoOffline::catalogue) return PlayerInfoOffline::catalogue();
+  std::vector<PlayerInfoOffline::CatalogueCar> list;
+  if (CarsList::instance == nullptr) return list;
+  for (const auto& car : CarsList::instance->cars) {
+    const CarSettings* settings = CarsList::SettingsOf(car.Get());
+    list.push_back({CarsList::TemplateName(car.Get()), settings != nullptr ? settings->price : 0});
+  }
+  return list;
+}
+
+std::vector<std::string> Opened() {
+  if (PlayerInfoOffline::openedCars) return PlayerInfoOffline::openedCars();
+  std::vector<std::string> names;
+  if (CarsList::instance == nullptr) return names;
+  for (const auto& car : CarsList::instance->carsOpened) names.push_back(CarsList::TemplateName(car.Get()));
+  return names;
+}
+
+std::string PlayerCar() {
+  if (PlayerInfoOffline::currentPlayerCar) return PlayerInfoOffline::currentPlayerCar();
+  if (CarSettings::instance == nullptr) return "";
+  return CarsList::TemplateName(CarSettings::instance->gameObject);
+}
+
+}  // namespace
 
 void PlayerInfoOffline::Reset() {
   catalogue = nullptr;
@@ -30,21 +64,21 @@ bool PlayerInfoOffline::IsAvailable(const CatalogueCar& car, const std::vector<s
 void PlayerInfoOffline::Setup() {
   isInit = true;
   cars.clear();
-  if (!catalogue) return;
-  const std::vector<std::string> opened = openedCars ? openedCars() : std::vector<std::string>{};
+  if (!HasCatalogue()) return;
+  const std::vector<std::string> opened = Opened();
   const int exp = ProgressStore::GetInt("exp", 0);
-  for (const CatalogueCar& car : catalogue()) {
+  for (const CatalogueCar& car : Catalogue()) {
     if (IsAvailable(car, opened, exp)) cars.push_back(car.templateName);
   }
 }
 
 std::string PlayerInfoOffline::CheckNewCar() {
-  if (!isInit || cars.empty() || !catalogue) return "";
-  const std::string driven = currentPlayerCar ? currentPlayerCar() : "";
+  if (!isInit || cars.empty() || !HasCatalogue()) return "";
+  const std::string driven = PlayerCar();
   if (driven.empty()) return "";
   const int garageCar = GarageController::instance != nullptr ? GarageController::instance->currentCar : -1;
   const int exp = ProgressStore::GetInt("exp", 0);
-  const std::vector<CatalogueCar> list = catalogue();
+  const std::vector<CatalogueCar> list = Catalogue();
   std::string best;
   int bestPrice = 0;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -62,8 +96,7 @@ std::string PlayerInfoOffline::CheckNewCar() {
 }
 
 int PlayerInfoOffline::GetCarID(const std::string& templateName) {
-  if (!catalogue) return 0;
-  const std::vector<CatalogueCar> list = catalogue();
+  const std::vector<CatalogueCar> list = Catalogue();
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].templateName == templateName) return static_cast<int>(i);
   }
@@ -71,7 +104,7 @@ int PlayerInfoOffline::GetCarID(const std::string& templateName) {
 }
 
 void PlayerInfoOffline::TryViewNewCar() {
-  if (!catalogue || UI_Garage_controller::instance == nullptr) return;
+  if (!HasCatalogue() || UI_Garage_controller::instance == nullptr) return;
   carNew = CheckNewCar();
   if (carNew.empty()) return;
   UI_Garage_controller::instance->ShowNewCar(carNew);

@@ -18,8 +18,9 @@ class PlayerInfoOffline {
     int price = 0;  // experience needed
   };
 
-  // --- where the catalogue comes from (the car catalogue fills these) ---
-  // The single-player cars in catalogue order; absent: no catalogue.
+  // --- where the catalogue comes from: these when set (tests, tools), else the
+  // car catalogue service and the player's car settings ---
+  // The single-player cars in catalogue order.
   static std::function<std::vector<CatalogueCar>()> catalogue;
   // Template names of the catalogue's opened cars.
   static std::function<std::vector<std::string>()> openedCars;

@@ -1,5 +1,7 @@
 #include "online/ABTest.h"
 
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/CarRepairController.h"
@@ -57,7 +59,12 @@ bool ABTest::isAction() const {
   if (ab == nullptr) return false;
   if (testType == ABTest_Type::FreeCar) {
     if (ab->GetAppliedTest(ABTest_Type::FreeCar) != this || !isActive) return false;
-    const std::string car = currentCarSource ? currentCarSource() : "";
+    std::string car;
+    if (currentCarSource) {
+      car = currentCarSource();
+    } else if (CarSettings::instance != nullptr) {
+      car = CarsList::TemplateName(CarSettings::instance->gameObject);
+    }
     if (car.empty()) return false;
     const auto it = playsByCar.find(car);
     const int plays = it == playsByCar.end() ? 0 : it->second;
@@ -70,7 +77,13 @@ bool ABTest::isAction() const {
 }
 
 int ABTest::CalculatePlaysByCar(const std::string& carTemplateName, bool add) {
-  if (isCatalogueCar && !isCatalogueCar(carTemplateName)) return 0;
+  if (isCatalogueCar) {
+    if (!isCatalogueCar(carTemplateName)) return 0;
+  } else if (CarsList::instance != nullptr) {
+    bool known = false;
+    for (const auto& car : CarsList::instance->cars) known = known || CarsList::TemplateName(car.Get()) == carTemplateName;
+    if (!known) return 0;
+  }
   int& plays = playsByCar[carTemplateName];
   if (add) ++plays;
   return plays;

@@ -25,10 +25,11 @@ class ABTest {
   std::map<std::string, int> playsByCar;  // free-car test: plays per car template, in memory only
   bool isTrySetActive = false;
 
-  // The template name of the current single-player car, for the free-car test.
-  // Set by whoever owns the car in play; empty means no car.
+  // The template name of the current single-player car, for the free-car test;
+  // absent: the player's car settings. Empty means no car.
   static std::function<std::string()> currentCarSource;
-  // Whether a template name is in the single-player catalogue; absent: every name is.
+  // Whether a template name is in the single-player catalogue; absent: the car
+  // catalogue service (every name without one).
   static std::function<bool(const std::string&)> isCatalogueCar;
 
   // The free-car test: this is the applied, active free-car record and the current

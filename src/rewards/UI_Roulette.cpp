@@ -1,6 +1,7 @@
 #include "rewards/UI_Roulette.h"
 
 #include "core/stores/ProgressStore.h"
+#include "run/UI_Controller.h"
 #include "shop/RewardWorking.h"
 
 
@@ -36,7 +37,11 @@ void UI_Roulette::ADReward() {
 }
 
 void UI_Roulette::Click_CloseBox() {
-  if (leaveLevel) leaveLevel();
+  if (leaveLevel) {
+    leaveLevel();
+  } else if (UI_Controller::instance != nullptr) {
+    UI_Controller::instance->MenuWithTryNextLevel();
+  }
 }
 
 DUSTLINE_COMPONENT(UI_Roulette)

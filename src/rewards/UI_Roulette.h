@@ -23,7 +23,7 @@ class UI_Roulette : public Component {
 
   // What opening a chest does (the roulette spin and its reward).
   std::function<void()> openBox;
-  // How the window leaves the level (the result screen's menu-with-next-level road).
+  // How the window leaves the level; absent: the result screen's menu-with-next-level road.
   std::function<void()> leaveLevel;
 
   static constexpr const char* kPlacement = "chest_pve_open";

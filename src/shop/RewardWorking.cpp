@@ -5,6 +5,7 @@
 #include "garage/UI_Garage_controller.h"
 #include "online/AnalyticEvents.h"
 #include "platform/log.h"
+#include "run/UI_Controller.h"
 #include "shop/admanager.h"
 
 
@@ -41,6 +42,7 @@ void RewardWorking::RewardedAds() {
 void RewardWorking::ShowRewardedAds() {
   Analytics("Rew", 0, Placement);
   if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->BeginAds();
+  if (UI_Controller::instance != nullptr) UI_Controller::instance->BeginAds();
   Log::Error("above the ad");
   if (admanager::instance != nullptr) admanager::instance->ShowRewardedVideAdGeneric(0);
 }
@@ -51,6 +53,7 @@ void RewardWorking::RewardedFinished() {
   Log::Debug("rewardfinish check 2");
   if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->EndAds();
   Log::Debug("rewardfinish check 3");
+  if (UI_Controller::instance != nullptr) UI_Controller::instance->EndAds();
   Log::Debug("rewardfinish check 4");
   Log::Debug("rewardfinish check 5");
   Analytics("Rew", 1, Placement);
@@ -79,9 +82,16 @@ void RewardWorking::InterFinished() { Analytics("Int", 1, Placement); }
 void RewardWorking::SetActiveAdsBlock(bool active) {
   adsBlockShown = active;
   if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->rewardedBlockShown = active;
+  if (UI_Controller::instance != nullptr && UI_Controller::instance->rewardedBlock) {
+    UI_Controller::instance->rewardedBlock->SetActive(active);
+  }
 }
 
-void RewardWorking::DisableBlock() { adsBlockShown = false; }
+void RewardWorking::DisableBlock() {
+  if (UI_Controller::instance != nullptr && UI_Controller::instance->rewardedBlock) {
+    UI_Controller::instance->rewardedBlock->SetActive(false);
+  }
+}
 
 void RewardWorking::SetGameTuneAds(const std::string& answer) {
   if (answer == "low") {

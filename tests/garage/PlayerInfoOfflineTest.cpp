@@ -66,3 +66,34 @@ TEST_F(NewCarTest, TryViewNewCarShowsThePopupAndRetakesTheSnapshot) {
 }
 
 }  // namespace
+
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
+#include "platform/engine.h"
+
+namespace {
+
+TEST(NewCarCatalogueTest, SnapshotReadsTheCarCatalogueAndThePlayersCar) {
+  ScopedDeviceStorage storage;
+  EngineWorld world;
+  PlayerInfoOffline::Reset();
+  auto* list = GameObject::Create("CarsList")->AddComponent<CarsList>();
+  for (auto [name, price] : {std::pair{"Starter", 0}, std::pair{"Jeep", 1000}, std::pair{"Truck", 3000}}) {
+    GameObject* car = GameObject::Create(name);
+    car->SetActive(false);
+    auto* settings = car->AddComponent<CarSettings>();
+    settings->name = name;
+    settings->price = price;
+    list->AddCar(car);
+  }
+  GameObject* driven = GameObject::Create("Starter");
+  CarSettings::instance = driven->AddComponent<CarSettings>();
+  PlayerInfoOffline::Setup();
+  EXPECT_EQ(PlayerInfoOffline::cars, std::vector<std::string>{"Starter"});
+  ProgressStore::SetInt("exp", 1500);
+  EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "Jeep");
+  EXPECT_EQ(PlayerInfoOffline::GetCarID("Truck"), 2);
+  PlayerInfoOffline::Reset();
+}
+
+}  // namespace
