@@ -17,6 +17,23 @@ Registry& R() {
 }
 }  // namespace
 
+// Defined next to the widget and presentation components. Naming them here
+// keeps their object files (and so their registrations) in every program that
+// loads content, although the platform is a static library.
+void LinkWidgetComponents();
+void LinkMotionComponents();
+void LinkPresentationComponents();
+void LinkMaterialComponents();
+void LinkEffectComponents();
+[[maybe_unused]] static const bool linkedPlatformComponents = [] {
+  LinkWidgetComponents();
+  LinkMotionComponents();
+  LinkPresentationComponents();
+  LinkMaterialComponents();
+  LinkEffectComponents();
+  return true;
+}();
+
 bool ComponentRegistry::Register(ComponentType type) {
   Registry& r = R();
   if (auto it = r.byName.find(type.name); it != r.byName.end()) {

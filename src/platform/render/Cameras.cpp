@@ -81,3 +81,5 @@ DUSTLINE_COMPONENT(SceneRenderSettings)
 DUSTLINE_COMPONENT(ColorGrading)
 DUSTLINE_COMPONENT(Bloom)
 DUSTLINE_COMPONENT(ScreenShake)
+
+void LinkPresentationComponents() {}

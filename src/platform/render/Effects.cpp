@@ -138,3 +138,5 @@ DUSTLINE_COMPONENT(ParticleSystem)
 DUSTLINE_COMPONENT(LineRenderer)
 DUSTLINE_COMPONENT(AudioSource)
 DUSTLINE_COMPONENT(Animator)
+
+void LinkEffectComponents() {}

@@ -64,3 +64,5 @@ void Renderer::Describe(FieldVisitor& f) {
 }
 
 DUSTLINE_COMPONENT(Renderer)
+
+void LinkMaterialComponents() {}

@@ -169,3 +169,5 @@ void PrizeWheel::Describe(FieldVisitor& f) {
 DUSTLINE_COMPONENT(Panel)
 DUSTLINE_COMPONENT(ListView)
 DUSTLINE_COMPONENT(PrizeWheel)
+
+void LinkMotionComponents() {}

@@ -206,3 +206,5 @@ DUSTLINE_COMPONENT(ToggleGroup)
 DUSTLINE_COMPONENT(Dropdown)
 DUSTLINE_COMPONENT(InputField)
 DUSTLINE_COMPONENT(ScrollRect)
+
+void LinkWidgetComponents() {}

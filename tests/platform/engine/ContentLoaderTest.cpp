@@ -203,3 +203,14 @@ TEST_F(ContentLoaderTest, CloneCopiesDesignerFieldsAndMovesInnerReferencesToTheC
 }
 
 }  // namespace
+
+namespace {
+TEST(ContentLoaderLinkTest, PlatformComponentsAreKnownByNameWithoutBeingNamedInCode) {
+  EngineWorld world;
+  auto errors = SceneManager::LoadSceneFromText(R"({"objects": [{"name": "cam", "components": [
+      {"type": "Camera", "fieldOfView": 50}, {"type": "AudioSource", "clip": "engine"},
+      {"type": "Panel"}, {"type": "Text", "text": "hi"}, {"type": "Renderer"}]}]})", "linked");
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  EXPECT_EQ(GameObject::Find("cam")->Components().size(), 6u);
+}
+}  // namespace
