@@ -143,4 +143,11 @@ void CarTimeController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void CarTimeController::Describe(FieldVisitor& f) {
+  f("cars", cars);
+  f("timeWait", timeWait);
+  f("timeCraft", timeCraft);
+  f("timeWaitSkipCraft", timeWaitSkipCraft);
+}
+
 DUSTLINE_COMPONENT(CarTimeController)

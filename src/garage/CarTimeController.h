@@ -18,6 +18,7 @@ class CarTimeController : public Component {
 
   CarTimeController();
   ~CarTimeController() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   CarTimeController(const CarTimeController&) = delete;

@@ -1,5 +1,6 @@
 #include "multiplayer/LeagueController.h"
 
+#include "core/AllData.h"
 #include "core/AvatarData.h"
 #include "online/PlayfabController.h"
 #include "platform/backend.h"
@@ -314,5 +315,14 @@ void LeagueController::Awake() {
   }
   Object::DontDestroyOnLoad(gameObject);
 }
+
+void LeagueController::Start() {
+  if (destroyed) return;
+  if (leagues.empty()) LoadLeagues(AllData::DefaultCatalogueDirectory() + "/leagues.json");
+  SceneManager::sceneLoaded.Add(this, "OnSceneLoaded",
+                                [this](Scene scene, LoadSceneMode) { OnSceneLoaded(scene.name); });
+}
+
+void LeagueController::OnDestroy() { SceneManager::sceneLoaded.Remove(this, "OnSceneLoaded"); }
 
 DUSTLINE_COMPONENT(LeagueController)

@@ -101,6 +101,9 @@ class LeagueController : public Component {
   void UpdatePlayerStatisticsResult();
   void ResetData();
   void OnSceneLoaded(const std::string& sceneName);
+  // Subscribes to the scene-loaded notification and reads the league table when it has none.
+  void Start() override;
+  void OnDestroy() override;
   void Tick(float deltaTime);
   void Update() override;
 

@@ -216,4 +216,8 @@ void ABController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void ABController::Describe(FieldVisitor& f) {
+  f("testsName", testsName);
+}
+
 DUSTLINE_COMPONENT(ABController)

@@ -20,6 +20,7 @@ class ABController : public Component {
 
   ABController();
   ~ABController() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   ABController(const ABController&) = delete;

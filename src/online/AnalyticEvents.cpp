@@ -156,4 +156,8 @@ void AnalyticEvents::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void AnalyticEvents::Describe(FieldVisitor& f) {
+  f("isTest", isTest);
+}
+
 DUSTLINE_COMPONENT(AnalyticEvents)

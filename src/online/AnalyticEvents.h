@@ -19,6 +19,7 @@ class AnalyticEvents : public Component {
 
   AnalyticEvents();
   ~AnalyticEvents() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   AnalyticEvents(const AnalyticEvents&) = delete;

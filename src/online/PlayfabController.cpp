@@ -246,4 +246,10 @@ void PlayfabController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void PlayfabController::Describe(FieldVisitor& f) {
+  f("TitleId", TitleId);
+  f("currVersion", currVersion);
+  f("isIgnoreVersion", isIgnoreVersion);
+}
+
 DUSTLINE_COMPONENT(PlayfabController)

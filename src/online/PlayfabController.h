@@ -17,6 +17,7 @@ class PlayfabController : public Component {
   // The first copy registers; a later one stays unregistered (`destroyed`).
   PlayfabController();
   ~PlayfabController() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   PlayfabController(const PlayfabController&) = delete;

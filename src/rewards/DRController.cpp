@@ -71,4 +71,13 @@ void DRController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void DRController::Start() {
+  if (destroyed) return;
+  SceneManager::sceneLoaded.Add(this, "OnMenuLoaded", [this](Scene scene, LoadSceneMode) {
+    if (scene.name == "menu") OnMenuLoaded();
+  });
+}
+
+void DRController::OnDestroy() { SceneManager::sceneLoaded.Remove(this, "OnMenuLoaded"); }
+
 DUSTLINE_COMPONENT(DRController)

@@ -34,6 +34,8 @@ class DRController : public Component {
   void LoadData();
   // The "menu" scene loaded.
   void OnMenuLoaded();
+  void Start() override;
+  void OnDestroy() override;
   bool IsAvailable() const;
   std::string GetTimerAsString() const;
   // Moves to the next day, due 24 hours from now.

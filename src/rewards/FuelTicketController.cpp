@@ -129,4 +129,15 @@ void FuelTicketController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void FuelTicketController::Describe(FieldVisitor& f) {
+  f("fuel_MP_Max", fuel_MP_Max);
+  f("fuel_Single_Max", fuel_Single_Max);
+  f("numAddFuel", numAddFuel);
+  f("minuteForAddFuel", minuteForAddFuel);
+  f("isOnMP", isOnMP);
+  f("isOnOffline", isOnOffline);
+  f("timeStamp_MP_temp", timeStamp_MP_temp);
+  f("timeStamp_Single_temp", timeStamp_Single_temp);
+}
+
 DUSTLINE_COMPONENT(FuelTicketController)

@@ -19,6 +19,7 @@ class FuelTicketController : public Component {
   // The first copy registers; a later one stays unregistered (`destroyed`).
   FuelTicketController();
   ~FuelTicketController() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   FuelTicketController(const FuelTicketController&) = delete;

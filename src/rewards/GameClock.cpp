@@ -169,4 +169,11 @@ void GameClock::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void GameClock::Describe(FieldVisitor& f) {
+  f("networkTime", networkTime);
+  f("serviceAddress", serviceAddress);
+  f("timeFormat", timeFormat);
+  f("attempts", attempts);
+}
+
 DUSTLINE_COMPONENT(GameClock)

@@ -45,6 +45,7 @@ class GameClock : public Component {
   // Registers as the one clock; a later copy stays unregistered (`destroyed`) and does nothing.
   GameClock();
   ~GameClock() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   GameClock(const GameClock&) = delete;

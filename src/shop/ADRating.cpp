@@ -61,4 +61,18 @@ void ADRating::Update() {
   Tick(Time::deltaTime, internet);
 }
 
+void ADRating::Start() {
+  if (destroyed) return;
+  SceneManager::sceneLoaded.Add(this, "OnSceneLoaded",
+                                [this](Scene scene, LoadSceneMode) { OnSceneLoaded(scene.name); });
+}
+
+void ADRating::OnDestroy() { SceneManager::sceneLoaded.Remove(this, "OnSceneLoaded"); }
+
+void ADRating::Describe(FieldVisitor& f) {
+  f("numRatingForAdd", numRatingForAdd);
+  f("numRatingForRemove", numRatingForRemove);
+  f("numRatingForAlert", numRatingForAlert);
+}
+
 DUSTLINE_COMPONENT(ADRating)

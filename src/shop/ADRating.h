@@ -12,6 +12,7 @@ class ADRating : public Component {
 
   ADRating();
   ~ADRating() override;
+  void Describe(FieldVisitor& f) override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
   ADRating(const ADRating&) = delete;
@@ -34,6 +35,8 @@ class ADRating : public Component {
   void AfterCheck(bool internet);
   // The menu loaded: the 1 s wait starts.
   void OnSceneLoaded(const std::string& sceneName);
+  void Start() override;
+  void OnDestroy() override;
   // Once per frame; `internet` is the reachability verdict read when the wait ends.
   void Tick(float deltaTime, bool internet);
   // Once per frame: the wait, with the reachability verdict of the device.
