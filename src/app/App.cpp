@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/RunJob.h"
+#include "career/LocationRunJob.h"
+#include "platform/engine.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -39,8 +42,11 @@ int App::Main(int argc, const char* const* argv, std::ostream& out, std::ostream
 
 int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
-  if (!IsSceneName(options.scene) || !std::filesystem::is_regular_file(ScenePath(options.scene), ec)) {
-    err << "dustline: no scene \"" << options.scene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
+  // The scene a mode starts on must be there before anything is opened.
+  std::string firstScene = options.mode == AppOptions::Mode::Scene ? options.scene : options.level;
+  if (options.mode != AppOptions::Mode::Location &&
+      (!IsSceneName(firstScene) || !std::filesystem::is_regular_file(ScenePath(firstScene), ec))) {
+    err << "dustline: no scene \"" << firstScene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
     return kExitUsage;
   }
 
@@ -56,12 +62,22 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
 
-  std::string error;
-  std::optional<RunReport> report = HeadlessRun::Run(options.scene, options.seconds, error);
+  int code = kExitOk;
+  switch (options.mode) {
+    case AppOptions::Mode::Scene: code = RunScene(options, out, err); break;
+    case AppOptions::Mode::Level: code = RunLevels(options, out, err); break;
+    case AppOptions::Mode::Location: code = RunLocation(options, out, err); break;
+  }
+
   if (!storage->Save()) Log::Error("dustline: the last save did not reach the disk");
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
+  return code;
+}
 
+int App::RunScene(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  std::optional<RunReport> report = HeadlessRun::Run(options.scene, options.seconds, error);
   if (!report) {
     err << "dustline: " << error << "\n";
     return kExitUsage;
@@ -69,5 +85,45 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   out << fmt::format("scene: {}\nobjects: {}\nframes: {}\nphysics steps: {}\nseconds: {:.2f}\ndata: {}\n",
                      report->scene, report->objects, report->frames, report->physicsSteps, report->seconds,
                      Device::DataDirectory());
+  return kExitOk;
+}
+
+int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  for (int i = 0; i < options.runs; ++i) {
+    Engine::Shutdown();
+    std::string error;
+    std::optional<RunJobReport> report = RunJob::Play(options.level, options.maxRunSeconds, error);
+    Engine::Shutdown();
+    if (!report) {
+      err << "dustline: " << error << "\n";
+      return kExitUsage;
+    }
+    if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
+    out << RunJob::Format(*report);
+  }
+  return kExitOk;
+}
+
+int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  for (int i = 0; i < options.runs; ++i) {
+    Engine::Shutdown();
+    std::string error;
+    std::optional<RunJobReport> report;
+    if (LocationRunJob::Start(options.location, &error)) {
+      // Play asked for the location's scene; it loads at the end of this frame.
+      Engine::StepFrames(1);
+      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+      report = RunJob::DriveLoaded(options.maxRunSeconds, error);
+    }
+    if (!report) {
+      Engine::Shutdown();
+      err << "dustline: " << error << "\n";
+      return kExitUsage;
+    }
+    if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
+    out << RunJob::Format(*report);
+    out << LocationRunJob::Report(options.location) << "\n";
+    Engine::Shutdown();
+  }
   return kExitOk;
 }

@@ -26,6 +26,9 @@ class App {
 
   static int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
   static int Run(const AppOptions& options, std::ostream& out, std::ostream& err);
+  static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
+  static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
+  static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";

@@ -32,13 +32,38 @@ std::vector<CommandLineOption> MakeOptions() {
          o.dataDirectory = v;
          return std::nullopt;
        }},
-      {"--scene", "NAME", "scene to load from data/scenes (default: empty)",
+      {"--level", "NAME", "play a run on the level scene NAME with the scripted driver (default: level_1)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--level needs a level scene name";
+         o.mode = AppOptions::Mode::Level;
+         o.level = v;
+         return std::nullopt;
+       }},
+      {"--location", "ID", "start the location ID as its Play control does (e.g. Location_1_1), play it, "
+                           "print its stars and best time",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--location needs a location id";
+         o.mode = AppOptions::Mode::Location;
+         o.location = v;
+         return std::nullopt;
+       }},
+      {"--runs", "N", "how many runs to play one after another (default: 1)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         int n = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > 1000)
+           return fmt::format("--runs needs a whole number from 1 to 1000, not \"{}\"", v);
+         o.runs = n;
+         return std::nullopt;
+       }},
+      {"--scene", "NAME", "only load the scene NAME from data/scenes and run it for --seconds",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          if (v.empty()) return "--scene needs a scene name";
+         o.mode = AppOptions::Mode::Scene;
          o.scene = v;
          return std::nullopt;
        }},
-      {"--seconds", "N", "simulated seconds to run (default: 10)",
+      {"--seconds", "N", "with --scene: simulated seconds to run (default: 10)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          auto s = ParseSeconds(v);
          if (!s || *s < 0 || *s > kMaxSeconds)

@@ -31,6 +31,11 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
     return std::nullopt;
   }
   for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  return DriveLoaded(maxSeconds, error);
+}
+
+std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
+  const std::string level = SceneManager::GetActiveScene().name;
   if (!LevelController::instance) {
     error = fmt::format("scene \"{}\" has no run controller", level);
     return std::nullopt;

@@ -28,6 +28,8 @@ class RunJob {
   // the scene does not load or has no run controller. Leaves the world running
   // (the caller shuts the engine down).
   static std::optional<RunJobReport> Play(const std::string& level, double maxSeconds, std::string& error);
+  // The same on the scene already loaded (a location started by its Play control).
+  static std::optional<RunJobReport> DriveLoaded(double maxSeconds, std::string& error);
   // The report as lines of text.
   static std::string Format(const RunJobReport& report);
 };

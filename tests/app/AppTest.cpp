@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,34 @@ TEST_F(AppTest, RunsASceneHeadlessAndKeepsTheStorageInTheDataDirectory) {
   EXPECT_EQ(DeviceStorage::Current(), nullptr);  // the app's storage is gone with the run
   DeviceStorage reopened(dir + "/" + App::kStorageFile);
   EXPECT_TRUE(reopened.IsPersistent());
+}
+
+}  // namespace
+
+namespace {
+
+// The main job with no arguments plays the first level to its end and banks the
+// run; a second start on the same data directory finds the banked money.
+TEST_F(AppTest, TheDefaultRunBanksItsRewardAcrossStarts) {
+  std::string dir = ::testing::TempDir() + "dustline-app-bank";
+  std::filesystem::remove_all(dir);
+  Outcome first = RunDustline({"--data", dir});
+  ASSERT_EQ(first.code, App::kExitOk) << first.err;
+  EXPECT_NE(first.out.find("level: level_1"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("ended: finish"), std::string::npos) << first.out;
+
+  auto banked = [](const std::string& out) {
+    auto at = out.find("money banked: ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 14));
+  };
+  auto reward = [](const std::string& out) {
+    auto at = out.find("reward: ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
+  };
+  ASSERT_GT(banked(first.out), 0);
+  Outcome second = RunDustline({"--data", dir});
+  ASSERT_EQ(second.code, App::kExitOk) << second.err;
+  EXPECT_EQ(banked(second.out), banked(first.out) + reward(second.out));
 }
 
 }  // namespace

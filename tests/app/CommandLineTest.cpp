@@ -7,6 +7,9 @@ namespace {
 TEST(CommandLine, DefaultsWithNoArguments) {
   auto r = CommandLine::Parse({});
   ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.mode, AppOptions::Mode::Level);
+  EXPECT_EQ(r.options.level, "level_1");
+  EXPECT_EQ(r.options.runs, 1);
   EXPECT_EQ(r.options.scene, "empty");
   EXPECT_EQ(r.options.seconds, 10.0);
   EXPECT_EQ(r.options.dataDirectory, "");
@@ -23,6 +26,26 @@ TEST(CommandLine, ValuesAsNextArgumentOrAfterEquals) {
   ASSERT_TRUE(last.Ok());
   EXPECT_EQ(last.options.scene, "b");  // the last one wins
   EXPECT_TRUE(last.options.help);
+}
+
+TEST(CommandLine, TheLastModeOptionDecidesWhatIsPlayed) {
+  struct Case {
+    std::vector<std::string> args;
+    AppOptions::Mode mode;
+  };
+  const std::vector<Case> cases = {
+      {{"--level", "level_2"}, AppOptions::Mode::Level},
+      {{"--location", "Location_1_3"}, AppOptions::Mode::Location},
+      {{"--scene", "menu"}, AppOptions::Mode::Scene},
+      {{"--scene", "menu", "--level", "level_1"}, AppOptions::Mode::Level},
+  };
+  for (const Case& c : cases) {
+    auto r = CommandLine::Parse(c.args);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.mode, c.mode) << c.args[0];
+  }
+  EXPECT_EQ(CommandLine::Parse({"--runs", "3"}).options.runs, 3);
+  for (const char* bad : {"0", "-1", "x", "1001", ""}) EXPECT_FALSE(CommandLine::Parse({"--runs", bad}).Ok()) << bad;
 }
 
 TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
