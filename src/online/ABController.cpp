@@ -182,7 +182,7 @@ void ABController::CheckRemoteSettings(const std::string& assignment, bool skipA
     if (test == "null") continue;
     auto record = std::make_shared<ABTest>(test, variant, chance, params);
     const bool known = std::any_of(parallel_testsActive.begin(), parallel_testsActive.end(),
-                                   [&](const auto& t) { return t->nameTest == test; });
+                                   [name = test](const auto& t) { return t->nameTest == name; });
     if (!known) parallel_testsActive.push_back(record);
     record->SetActive();
   }
