@@ -5,6 +5,8 @@
 #include "online/PlayfabController.h"
 #include "platform/backend.h"
 #include "platform/log.h"
+#include "platform/ui.h"
+#include "run/UI_Controller.h"
 
 #include <algorithm>
 #include <fstream>
@@ -324,5 +326,45 @@ void LeagueController::Start() {
 }
 
 void LeagueController::OnDestroy() { SceneManager::sceneLoaded.Remove(this, "OnSceneLoaded"); }
+
+void LeagueController::UpdateUIController() {
+  UI_Controller* ui = UI_Controller::instance;
+  if (ui == nullptr) return;
+  if (ui->scoreLeagueGo) ui->scoreLeagueGo->SetActive(true);
+  if (ui->scoreLeagueGoNotActive) ui->scoreLeagueGoNotActive->SetActive(false);
+  if (ui->scoreLeague) ui->scoreLeague->text = "+" + std::to_string(pointsAdd);
+  const auto name = GetMyLeagueName();
+  if (ui->nameLeague) ui->nameLeague->text = name.value_or("");
+  place = GetMyPlace();
+  if (ui->placeLeague) ui->placeLeague->text = std::to_string(place);
+  // A smaller place number is a rise.
+  const int change = placePrev > 0 && place > 0 ? placePrev - place : 0;
+  if (ui->placeChangeLeague) {
+    ui->placeChangeLeague->text = "(" + std::string(change > 0 ? "+" : "") + std::to_string(change) + ")";
+    ui->placeChangeLeague->color = change > 0 ? Color::Green() : change < 0 ? Color::Red() : Color::White();
+  }
+  if (ui->placeLeagueUP) ui->placeLeagueUP->SetActive(change > 0);
+  if (ui->placeLeagueDOWN) ui->placeLeagueDOWN->SetActive(change < 0);
+  if (ui->placeLeagueNOT) ui->placeLeagueNOT->SetActive(change == 0);
+}
+
+namespace {
+
+float Member(const nlohmann::ordered_json& value, const char* name) {
+  if (!value.is_object()) return 0;
+  const auto it = value.find(name);
+  if (it == value.end() || !it->is_number()) return 0;
+  return it->get<float>();
+}
+
+}  // namespace
+
+Vector3 LeagueController::ToSerializableVector3(const nlohmann::ordered_json& value) {
+  return Vector3{Member(value, "x"), Member(value, "y"), Member(value, "z")};
+}
+
+Quaternion LeagueController::ToSerializableQuaternion(const nlohmann::ordered_json& value) {
+  return Quaternion{Member(value, "x"), Member(value, "y"), Member(value, "z"), Member(value, "w")};
+}
 
 DUSTLINE_COMPONENT(LeagueController)

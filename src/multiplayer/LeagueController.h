@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "multiplayer/League.h"
+#include "platform/math.h"
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,15 @@ class LeagueController : public Component {
                        const std::vector<std::vector<std::array<float, 3>>>& positions,
                        const std::vector<std::vector<std::array<float, 4>>>& rotations);
   std::shared_ptr<AvatarData> GetRandomAvatar() const;
+
+  // After a rated run: fills the result screen's league fields (points gained,
+  // league name, place and its change).
+  void UpdateUIController();
+
+  // The league document's vector readers: number members "x", "y", "z" (and "w");
+  // a missing or non-number member reads as 0.
+  static Vector3 ToSerializableVector3(const nlohmann::ordered_json& value);
+  static Quaternion ToSerializableQuaternion(const nlohmann::ordered_json& value);
 
   // The player's own backend id (for the board); absent: the backend controller's.
   std::function<std::string()> myPlayerId;

@@ -114,3 +114,55 @@ TEST_F(LeagueTest, MalformedLeagueFileLeavesAnEmptyTable) {
 }
 
 }  // namespace
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "run/UI_Controller.h"
+
+namespace {
+
+TEST(LeagueReplayReaderTest, MissingOrWrongMembersReadAsZero) {
+  using J = nlohmann::ordered_json;
+  EXPECT_EQ(LeagueController::ToSerializableVector3(J{{"x", 1.5}, {"z", 2}}), (Vector3{1.5f, 0, 2}));
+  EXPECT_EQ(LeagueController::ToSerializableVector3(J{{"x", "1"}, {"y", nullptr}}), (Vector3{0, 0, 0}));
+  EXPECT_EQ(LeagueController::ToSerializableVector3(J::array({1, 2, 3})), (Vector3{0, 0, 0}));
+  EXPECT_EQ(LeagueController::ToSerializableQuaternion(J{{"y", 0.7}, {"w", 0.7}}), (Quaternion{0, 0.7f, 0, 0.7f}));
+  EXPECT_EQ(LeagueController::ToSerializableQuaternion(J{}), (Quaternion{0, 0, 0, 0}));
+}
+
+TEST(LeagueResultScreenTest, RatedRunFillsTheLeagueFields) {
+  EngineWorld world;
+  auto* ui = GameObject::Create("UI")->AddComponent<UI_Controller>();
+  UI_Controller::instance = ui;
+  const auto text = [](const char* name) { return GameObject::Create(name)->AddComponent<Text>(); };
+  const auto object = [](const char* name) { return GameObject::Create(name); };
+  ui->scoreLeague = text("score");
+  ui->nameLeague = text("name");
+  ui->placeLeague = text("place");
+  ui->placeChangeLeague = text("change");
+  ui->placeLeagueUP = object("up");
+  ui->placeLeagueDOWN = object("down");
+  ui->placeLeagueNOT = object("not");
+  ui->scoreLeagueGo = object("go");
+  ui->scoreLeagueGoNotActive = object("goNot");
+  ui->scoreLeagueGo->SetActive(false);
+
+  auto* league = GameObject::Create("League")->AddComponent<LeagueController>();
+  league->myPlayerId = [] { return std::string("me"); };
+  league->stat = {{"Bronze", 0}, {"Silver", 1200}, {"Gold", 0}, {"Platinum", 0}};
+  league->pointsAdd = 95;
+  league->placePrev = 5;
+  league->myLeagueInfoAround = {{"rival", "Rival", 1, 1300}, {"me", "Me", 2, 1200}};
+  league->UpdateUIController();
+  EXPECT_EQ(ui->scoreLeague->text, "+95");
+  EXPECT_EQ(ui->nameLeague->text, "Silver");
+  EXPECT_EQ(ui->placeLeague->text, "3");
+  EXPECT_EQ(ui->placeChangeLeague->text, "(+2)");
+  EXPECT_EQ(ui->placeChangeLeague->color, Color::Green());
+  EXPECT_TRUE(ui->placeLeagueUP->ActiveSelf());
+  EXPECT_FALSE(ui->placeLeagueDOWN->ActiveSelf());
+  EXPECT_TRUE(ui->scoreLeagueGo->ActiveSelf());
+  EXPECT_FALSE(ui->scoreLeagueGoNotActive->ActiveSelf());
+}
+
+}  // namespace
