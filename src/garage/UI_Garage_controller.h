@@ -32,6 +32,7 @@ class UI_Garage_controller : public Component {
   // --- panels ---
   bool rewardedBlockShown = false;  // the advert block panel
   bool winNewCarShown = false;      // the new-car popup
+  bool btnStuffShown = false;       // the free-stuff button
   std::string newCarName;           // template name of the car the popup shows
 
   // --- feature gates ---
