@@ -1,5 +1,6 @@
 #include "core/Helper.h"
 
+#include "platform/engine.h"
 #include "platform/reachability.h"
 
 #include <algorithm>
@@ -24,17 +25,15 @@ float Helper::DotProductAngle(Vector3 a, Vector3 b) {
   return std::acos(std::clamp(dot, -1.0f, 1.0f));
 }
 
-Routine Helper::CheckInternetConnection(std::function<void(bool)> done) {
+void Helper::CheckInternetConnection(const Component& owner, std::function<void(bool)> done) {
+  if (!done) return;
   if (!Reachability::IsInstalled()) {
-    if (done) done(false);
-    co_return;
+    done(false);
+    return;
   }
-  // The answer lands in a shared flag: the routine frame may be freed (its owner
-  // destroyed) before the answer arrives, and the answer must not touch it then.
-  auto answer = std::make_shared<int>(-1);
-  Reachability::Get().CheckConnection([answer](bool reachable) { *answer = reachable ? 1 : 0; });
-  // A frame at a time rather than a condition wait: a capturing temporary in a
-  // co_await expression is destroyed twice by some compilers.
-  while (*answer < 0) co_yield nullptr;
-  if (done) done(*answer == 1);
+  // The answer comes back on the main thread later; it is dropped when the
+  // owner has gone by then, as a routine stops with its owner.
+  Reachability::Get().CheckConnection([owner = Ref<Component>(&owner), done = std::move(done)](bool reachable) {
+    if (owner) done(reachable);
+  });
 }

@@ -2,8 +2,9 @@
 // Small shared operations: a timer as "mm:ss", the angle between two unit
 // vectors, and a one-off check that a well-known web page answers.
 
-#include "platform/engine/Routine.h"
 #include "platform/math.h"
+
+class Component;
 
 #include <functional>
 #include <string>
@@ -15,8 +16,9 @@ class Helper {
   static std::string GetTimerAsString(int seconds);
   // The angle in radians between unit vectors a and b (the dot product clamped to -1..1).
   static float DotProductAngle(Vector3 a, Vector3 b);
-  // A routine: asks for a well-known page and, once the request has ended,
-  // calls `done` with true when it ended without an error (false without a
-  // reachability service). Start it on the component that waits for it.
-  static Routine CheckInternetConnection(std::function<void(bool)> done);
+  // Asks for a well-known page and, once the request has ended, calls `done`
+  // with true when it ended without an error (at once with false without a
+  // reachability service). Like a routine of `owner`, it ends with its owner:
+  // an answer arriving after the owner has gone is dropped.
+  static void CheckInternetConnection(const Component& owner, std::function<void(bool)> done);
 };

@@ -32,10 +32,10 @@ TEST_F(HelperRoutine, ConnectionCheckAnswersOnceTheRequestEnds) {
     auto* owner = Spawn<Component>("Owner");
     int calls = 0;
     bool answer = !reachable;
-    owner->StartCoroutine(Helper::CheckInternetConnection([&](bool ok) {
+    Helper::CheckInternetConnection(*owner, [&](bool ok) {
       ++calls;
       answer = ok;
-    }));
+    });
     EXPECT_EQ(calls, 0);
     Engine::StepFrames(6);
     EXPECT_EQ(calls, 1);
@@ -43,14 +43,19 @@ TEST_F(HelperRoutine, ConnectionCheckAnswersOnceTheRequestEnds) {
   }
 }
 
-TEST_F(HelperRoutine, ARoutineStoppedWithItsOwnerNeverAnswers) {
+TEST_F(HelperRoutine, AnAnswerAfterTheOwnerWentIsDropped) {
   reachability->Script("CheckConnection").Answer(true).AfterFrames(3).Once();
   auto* owner = Spawn<Component>("Owner");
   int calls = 0;
-  owner->StartCoroutine(Helper::CheckInternetConnection([&](bool) { ++calls; }));
+  Helper::CheckInternetConnection(*owner, [&](bool) { ++calls; });
   Object::Destroy(owner->gameObject);
   Engine::StepFrames(6);
   EXPECT_EQ(calls, 0);
+  // Without a reachability service the answer is no, at once.
+  Reachability::Uninstall();
+  bool answer = true;
+  Helper::CheckInternetConnection(*Spawn<Component>("Other"), [&](bool ok) { answer = ok; });
+  EXPECT_FALSE(answer);
 }
 
 }  // namespace
