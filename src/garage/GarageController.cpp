@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/PlayerInfo.h"
+#include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
 
 bool GarageController::tutorialMoneyPending = false;
@@ -21,6 +22,10 @@ void GarageController::Init() {
     PlayerInfo::SetCurrency(Currency::MoneySingle, true, tutorialRewardMoney);
     if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
   }
+}
+
+bool GarageController::IsAvailableByEvent(const std::string& settingsName) {
+  return settingsName == "Schwimmwagen" && ProgressStore::GetInt("Pumpkins", 0) > 49;
 }
 
 DUSTLINE_COMPONENT(GarageController)

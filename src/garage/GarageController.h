@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 
+#include <string>
+
 class GarageController : public Component {
  public:
   static inline Ref<GarageController> instance;
@@ -19,6 +21,9 @@ class GarageController : public Component {
 
   // Runs once per showroom after the save data are loaded; later calls only refresh.
   void Init();
+  // Beyond ownership, packs and price: the seasonal car counts as available once
+  // fifty pumpkins are collected.
+  static bool IsAvailableByEvent(const std::string& settingsName);
 
   // Money the first-run tutorial still owes the player; paid by Init.
   static bool tutorialMoneyPending;

@@ -1,5 +1,6 @@
 #include "garage/UI_Garage_controller.h"
 
+#include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "career/LocationsController.h"
@@ -117,5 +118,23 @@ void UI_Garage_controller::Click_BtnClose(const std::string& gateId) {
 }
 
 void UI_Garage_controller::Update() { Tick(Time::deltaTime); }
+
+void UI_Garage_controller::Start() {
+  if (PlayerInfo::newCar == nullptr) return;
+  newCarMPName = PlayerInfo::newCar->displayName;
+  newCarMPIcon = PlayerInfo::newCar->GetIcon();
+  winNewCarMPShown = true;
+}
+
+void UI_Garage_controller::Click_NewCarSelect() {
+  if (PlayerInfo::newCar != nullptr && AllData::Instance != nullptr) {
+    const int index = AllData::Instance->GetCarID(PlayerInfo::newCar->displayName);
+    PlayerInfo::currentCar_MP = index;
+    ProgressStore::SetInt("currenCar_MP", index);
+    ProgressStore::Save();
+  }
+  PlayerInfo::newCar = nullptr;
+  winNewCarMPShown = false;
+}
 
 DUSTLINE_COMPONENT(UI_Garage_controller)

@@ -69,6 +69,14 @@ class UI_Garage_controller : public Component {
   // Writes PlayerInfo gold and money into the multiplayer labels.
   void UpdateMPText();
 
+  // The multiplayer car just completed by blueprints, when the hub starts.
+  bool winNewCarMPShown = false;
+  std::string newCarMPName;
+  std::string newCarMPIcon;
+  void Start() override;
+  // Makes the popup's car the current multiplayer car and stores it.
+  void Click_NewCarSelect();
+
   // Opens the new-car popup for a car template.
   void ShowNewCar(const std::string& templateName);
 

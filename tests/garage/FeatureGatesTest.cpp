@@ -72,3 +72,25 @@ TEST_F(FeatureGatesTest, CheckRetriesUntilTheLocationsAreLoaded) {
 }
 
 }  // namespace
+
+#include "garage/GarageController.h"
+#include "garage/WinUpgradeController.h"
+#include "platform/storage.h"
+
+namespace {
+
+TEST(ShowroomRulesTest, SeasonalCarNeedsFiftyPumpkins) {
+  ScopedDeviceStorage storage;
+  struct Case {
+    const char* car;
+    int pumpkins;
+    bool available;
+  };
+  for (const Case& c : {Case{"Schwimmwagen", 49, false}, Case{"Schwimmwagen", 50, true}, Case{"MiJCar", 90, false}}) {
+    ProgressStore::SetInt("Pumpkins", c.pumpkins);
+    EXPECT_EQ(GarageController::IsAvailableByEvent(c.car), c.available) << c.car << " " << c.pumpkins;
+  }
+  EXPECT_EQ(WinUpgradeController::WinchPowerText(1500), "1500 H");
+}
+
+}  // namespace
