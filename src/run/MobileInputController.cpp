@@ -8,7 +8,7 @@
 DUSTLINE_COMPONENT(MobileInputController)
 
 void MobileInputController::Describe(FieldVisitor& f) {
-  f("type", type);
+  // The layout itself comes from the settings store ("typeControll"), never from content.
   f("gas", gas);
   f("brake", brake);
   f("gas1", gas1);
