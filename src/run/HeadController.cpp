@@ -2,13 +2,20 @@
 
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
+#include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_Events.h"
 #include "online/AnalyticEvents.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "run/BonusController.h"
 #include "run/CheckPoint.h"
+#include "run/FlipController.h"
 #include "run/LevelController.h"
+#include "run/TrickDetect.h"
+#include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
+
+#include <string>
 
 DUSTLINE_COMPONENT(HeadController)
 
@@ -19,6 +26,7 @@ void HeadController::Describe(FieldVisitor& f) { f("control", control); }
 void HeadController::Start() {
   trParent = transform->Root();
   rb = trParent->gameObject->GetComponent<Rigidbody>();
+  if (TrickDetect* tricks = trParent->gameObject->GetComponent<TrickDetect>()) tricks->headController = this;
   sceneName = SceneManager::GetActiveScene().name;
 }
 
@@ -31,6 +39,28 @@ bool HeadController::IsPlayersCar() const {
   return rules != nullptr && rules == VehicleRules::instance.Get() && !rules->isBot;
 }
 
+bool HeadController::IsLevelRun() {
+  const LevelController* level = LevelController::instance;
+  const UI_Controller* screens = UI_Controller::instance;
+  return level != nullptr && screens != nullptr && level->IsActiveAndEnabled() && screens->IsActiveAndEnabled();
+}
+
+const MP_Car* HeadController::RaceCar() const {
+  if (!trParent || !VehicleRules::raceCarOf) return nullptr;
+  return VehicleRules::raceCarOf(*trParent->gameObject);
+}
+
+void HeadController::ReleaseWinch() {
+  if (UI_Controller::instance) UI_Controller::instance->CloseWinch();
+}
+
+bool HeadController::IsIgnoredHit(int layer, const GameObject* root) {
+  if (layer == kIgnoredLayerA || layer == kIgnoredLayerB || root == nullptr) return true;
+  // Checkpoint volumes are triggers the ray already skips; a solid part of a
+  // checkpoint object (a gate post) still never kills the driver.
+  return root->GetComponentInChildren<CheckPoint>(true) != nullptr;
+}
+
 void HeadController::CountFlip(float qx) {
   if (!control) return;
   if (IsUpsideDown(qx)) {
@@ -41,6 +71,7 @@ void HeadController::CountFlip(float qx) {
     ++flips;
     ProgressStore::SetInt("cuvyrocprogress", ProgressStore::GetInt("cuvyrocprogress", 0) + 1);
     ProgressStore::Save();
+    if (FlipController::instance) FlipController::instance->AddFlip();
     isCanAddTrickFlip = true;
   }
 }
@@ -72,50 +103,42 @@ void HeadController::HeadHit(bool hit, int layer, GameObject* root) {
     isCollideHead = false;
     return;
   }
-  LevelController* level = LevelController::instance;
-  const bool ignored = layer == kIgnoredLayerA || layer == kIgnoredLayerB || root == nullptr ||
-                       (level != nullptr && level->resultShown) ||
-                       root->GetComponentInChildren<CheckPoint>(true) != nullptr;
-  if (ignored) {
+  const LevelController* level = LevelController::instance;
+  const bool resultOpen = level != nullptr && level->resultShown;
+  if (resultOpen || IsIgnoredHit(layer, root)) {
     isCollideHead = false;
+    ReleaseWinch();
     return;
   }
   if (!isGodMode) Crash();
   isCanAddTrickFlip = false;
   isCollideHead = true;
+  ReleaseWinch();
 }
 
-void HeadController::Step(float dt) {
-  isGodMode = BonusController::IsBonus("GodMode");
-  if (wasCrash) return;
-  if (!trParent) trParent = transform->Root();
-  if (!trParent) return;
+void HeadController::Bang(const MP_Car* car) {
+  // Only the car driven on this device sends its own bang: a remote copy of the
+  // other player's car, or a car without a race view, never does.
+  if (car == nullptr || !car->hasNetworkView || !car->viewIsMine || car->isFinish) return;
+  if (MP_Events::instance) MP_Events::instance->Send_Bang(std::to_string(car->viewID));
+}
 
-  CountFlip(trParent->Rotation().x);
-
-  LevelController* level = LevelController::instance;
-  if (level != nullptr && level->IsActiveAndEnabled()) {
-    if (!control) return;
-    RaycastHit hit;
-    const bool any = Physics::RaycastIgnoring(rb.Get(), transform->Position(), transform->Up(), hit, 0.5f,
-                                              PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore);
-    GameObject* root = nullptr;
-    int layer = 0;
-    if (any && hit.gameObject != nullptr) {
-      layer = hit.gameObject->layer;
-      root = hit.rigidbody != nullptr ? hit.rigidbody->gameObject : hit.gameObject->transform->Root()->gameObject;
-    }
-    HeadHit(any, layer, root);
-    if (wasCrash) return;
+void HeadController::RaceHit(bool hit, int layer, GameObject* root, const MP_Car* car) {
+  if (!hit || IsIgnoredHit(layer, root)) {
+    isCollideHead = false;
+    return;
   }
+  if (!isGodMode && isCanBang && car != nullptr && car->hasNetworkView && car->viewIsMine && !car->isFinish) {
+    isCanBang = false;
+    canBangTimer = 0;
+    Invoke("ResetCanBang", 3);
+    Bang(car);
+  }
+  isCanAddTrickFlip = false;
+  isCollideHead = true;
+}
 
-  // A flip whose step also had a counted head hit is no trick; the trick
-  // detector takes the flip when it exists.
-  if (isCanAddTrickFlip) isCanAddTrickFlip = false;
-
-  if (isGodMode) return;
-
-  const float speed = rb ? rb->Velocity().Magnitude() : 0.0f;
+void HeadController::StuckStep(float dt, float speed, const MP_Car* car) {
   if (topDown && speed < 2) {
     topDownTimer += dt;
     if (topDownTimer > 3) {
@@ -123,6 +146,8 @@ void HeadController::Step(float dt) {
       canBangTimer = 0;
       isCanBang = false;
       Invoke("ResetCanBang", 3);
+      // In a level run the timeout does nothing: god mode rights the car instead.
+      if (!IsLevelRun()) Bang(car);
     }
   } else if (topDownTimer > 0) {
     topDownTimer = 0;
@@ -133,4 +158,43 @@ void HeadController::Step(float dt) {
   } else {
     isCanBang = true;
   }
+}
+
+void HeadController::Step(float dt) {
+  isGodMode = BonusController::IsBonus("GodMode");
+  if (wasCrash) return;
+  if (!trParent) trParent = transform->Root();
+  if (!trParent) return;
+
+  CountFlip(trParent->Rotation().x);
+
+  const bool levelRun = IsLevelRun();
+  if (levelRun && !control) return;
+  const float length = levelRun ? kRayLevel : kRayRace;
+  RaycastHit hit;
+  const bool any = Physics::RaycastIgnoring(rb.Get(), transform->Position(), transform->Up(), hit, length,
+                                            PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore);
+  GameObject* root = nullptr;
+  int layer = 0;
+  if (any && hit.gameObject != nullptr) {
+    layer = hit.gameObject->layer;
+    root = hit.gameObject->transform->Root()->gameObject;
+  }
+  const MP_Car* raceCar = RaceCar();
+  if (levelRun) {
+    HeadHit(any, layer, root);
+    if (wasCrash) return;
+  } else {
+    RaceHit(any, layer, root, raceCar);
+  }
+
+  // A flip whose step also had a counted head hit is no trick.
+  if (isCanAddTrickFlip && TrickDetect::instance) {
+    isCanAddTrickFlip = false;
+    TrickDetect::instance->AddStat(TrickType::Flips, 1);
+  }
+
+  if (isGodMode) return;
+
+  StuckStep(dt, rb ? rb->Velocity().Magnitude() : 0.0f, raceCar);
 }

@@ -5,12 +5,18 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "multiplayer/MP_Car.h"
 #include "run/BonusController.h"
+#include "run/MobileInputController.h"
+#include "run/StepInterpolation.h"
+#include "run/TrickDetect.h"
+#include "run/UI_Controller.h"
 
 #include <algorithm>
 #include <cmath>
 
 DUSTLINE_COMPONENT(VehicleRules)
+DUSTLINE_ON_ENGINE_RESET([] { VehicleRules::raceCarOf = {}; });
 
 VehicleRules::VehicleRules() { RegisterMethod("SetInterpolation", [this] { SetInterpolation(); }); }
 
@@ -30,17 +36,22 @@ void VehicleRules::Describe(FieldVisitor& f) {
 void VehicleRules::Awake() {
   controller = gameObject->GetComponent<VehicleController>();
   // A car without a race network view is the player's car; the last one made wins.
-  instance = this;
+  const MP_Car* raceCar = raceCarOf ? raceCarOf(*gameObject) : nullptr;
+  const bool hasView = raceCar != nullptr && raceCar->hasNetworkView;
+  if (!hasView) instance = this;
   if (VehicleController* c = controller) {
-    c->SetAsCurrent();
+    if (!hasView) c->SetAsCurrent();
     wheelGround.assign(c->wheels.size(), true);
-    // The rules run inside the controller's frame, in their fixed places.
-    c->AddStep("Inputs", "OverturnReset", [this] {
+    // The rules run inside the controller's frame, in their fixed places: the
+    // overturn reset after the controller's input and sound steps, the rest
+    // after its visual steps.
+    c->AddStep("Sounds", "OverturnReset", [this] {
       OverturnStep(Time::deltaTime, Speed(), transform->EulerAngles().z);
     });
     c->AddStep("Visuals", "WheelGround", [this] { GroundStep(); });
     c->AddStep("WheelGround", "FuelBurn", [this] { FuelStep(Time::deltaTime, EffectiveThrottle()); });
-    c->AddStep("FuelBurn", "AirControl", [this] { AirControlStep(Time::deltaTime, WheelsOffGround(), 1); });
+    c->AddStep("FuelBurn", "AirControl",
+               [this] { AirControlStep(Time::deltaTime, WheelsOffGround(), ControlType()); });
     c->AddStep("AirControl", "AirTime", [this] {
       AirTimeStep(Time::deltaTime, WheelsOffGround(), static_cast<int>(wheelGround.size()));
     });
@@ -171,7 +182,16 @@ int VehicleRules::WheelsOffGround() const {
   return static_cast<int>(std::count(wheelGround.begin(), wheelGround.end(), false));
 }
 
-void VehicleRules::SetInterpolation() { CancelInvoke("SetInterpolation"); }
+void VehicleRules::SetInterpolation() {
+  if (StepInterpolation* smoother = gameObject->GetComponent<StepInterpolation>()) smoother->SetEnabled(true);
+  if (TrickDetect::instance) TrickDetect::instance->isCanAddStat = true;
+  CancelInvoke("SetInterpolation");
+}
+
+int VehicleRules::ControlType() {
+  const MobileInputController* input = MobileInputController::instance;
+  return input != nullptr ? input->type : 0;
+}
 
 float VehicleRules::BurnRate(float effectiveThrottle, float coef) { return 0.1f + 3.5f * effectiveThrottle * coef; }
 
@@ -183,7 +203,7 @@ void VehicleRules::Update() {
   OverturnStep(dt, Speed(), euler.z);
   FuelStep(dt, EffectiveThrottle());
   const int off = WheelsOffGround();
-  AirControlStep(dt, off, 1);
+  AirControlStep(dt, off, ControlType());
   AirTimeStep(dt, off, static_cast<int>(wheelGround.size()));
 }
 
@@ -191,8 +211,14 @@ void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
   if (!BonusController::IsBonus("GodMode")) return;
   Rigidbody* body = Body();
   if (speedKmh >= 5 || (body != nullptr && body->isKinematic) || !IsOverturned(rollDegrees)) return;
+  // The timer is cleared only by a reset, not when the car rights itself.
   overturnTimer += dt;
+  if (controller) controller->overturnTimer = overturnTimer;
+  // The drawn pose must not lag behind the jump the reset makes.
+  if (StepInterpolation* smoother = gameObject->GetComponent<StepInterpolation>()) smoother->SetEnabled(false);
   if (overturnTimer <= 1.5f) return;
+  if (TrickDetect* tricks = TrickDetect::instance) tricks->isCanAddStat = false;
+  if (UI_Controller::instance) UI_Controller::instance->ShowAlertDead();
   fuel += 0.33f * fuelMax;
   const Vector3 p = transform->Position();
   transform->SetPositionAndRotation(Vector3{p.x, p.y + 3, p.z}, Quaternion::Euler(0, 90, 0));
@@ -201,6 +227,7 @@ void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
     body->SetRotation(transform->Rotation());
   }
   overturnTimer = 0;
+  if (controller) controller->overturnTimer = 0;
   Invoke("SetInterpolation", 1.0f);
 }
 
@@ -211,7 +238,7 @@ void VehicleRules::FuelStep(float dt, float effectiveThrottle) {
 }
 
 void VehicleRules::AirControlStep(float dt, int offGround, int controlType) {
-  if (offGround < 3 || isBot) return;
+  if (offGround < 3 || isBot || controlType == 0) return;
   const CarSettings* settings = gameObject->GetComponent<CarSettings>();
   const float kRot = settings != nullptr ? settings->kRot : 1.0f;
   const float input = controlType == 2 ? LeftPedal() - RightPedal() : Throttle() - BrakePedal();

@@ -11,8 +11,11 @@
 #include "platform/math.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class GameObject;
+class MP_Car;
 class Rigidbody;
 class VehicleController;
 
@@ -20,6 +23,9 @@ class VehicleRules : public Component {
  public:
   // The player's car: the last car made without a race network view.
   static inline Ref<VehicleRules> instance;
+  // The race identity the race gave a car root (none outside a race). A car with
+  // a race network view never becomes the player's car by being made.
+  static inline std::function<const MP_Car*(const GameObject& root)> raceCarOf;
 
   // --- designer fields and state ---
   bool isBot = false;
@@ -84,7 +90,11 @@ class VehicleRules : public Component {
 
   // --- the rules, one step each, in this order among the controller's steps ---
   void OverturnStep(float dt, float speedKmh, float rollDegrees);
+  // The layout of the on-screen controls, 0 without them.
+  static int ControlType();
   void FuelStep(float dt, float effectiveThrottle);
+  // `controlType` is the on-screen layout (1 pedals, 2 pedals and tilt buttons);
+  // 0 when there are no on-screen controls, which gives no air control.
   void AirControlStep(float dt, int offGround, int controlType);
   void AirTimeStep(float dt, int offGround, int wheelCount);
 

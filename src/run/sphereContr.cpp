@@ -1,0 +1,5 @@
+#include "run/sphereContr.h"
+
+#include "platform/engine.h"
+
+DUSTLINE_COMPONENT(sphereContr)
