@@ -5,12 +5,17 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/CarTimeController.h"
 #include "online/ABController.h"
+#include "online/LoginServicesController.h"
+#include "online/VersionNumber.h"
+#include "multiplayer/LeagueController.h"
+#include "platform/engine/Parse.h"
 #include "online/SaveVersion.h"
 #include "garage/GarageController.h"
 #include "core/TextTokens.h"
 #include "rewards/GameClock.h"
 
 #include <cmath>
+#include <random>
 #include "platform/backend.h"
 #include "platform/log.h"
 
@@ -69,9 +74,7 @@ void PlayfabController::updateData(const std::map<std::string, std::string>& ent
         if (instance != nullptr) instance->updateDataResult();
       },
       [](const ServiceError& error) {
-        Log::Error("error.Error {}", BackendErrorName(error.code));
-        Log::Error("error.ErrorMessage {}", error.message);
-        Log::Error("error.ErrorDetails {}", error.details);
+        if (instance) instance->onError(error);
       });
 }
 
@@ -104,7 +107,7 @@ void PlayfabController::ChangeUserName(const std::string& newName) {
         if (instance != nullptr) instance->displayName = result;
       },
       [](const ServiceError& error) {
-        Log::Error("PlayfabController: display name refused: {} ({})", error.message, error.code);
+        if (instance) instance->onError(error);
       });
 }
 
@@ -139,8 +142,11 @@ void PlayfabController::LoadLocalData() {
     CheckAssignment(ProgressStore::GetString("ABTest", ""));
     ProgressStore::Save();
     if (isInit) SaveDataToPlayfab();
+    isLoaded = true;
+    if (GarageController::instance != nullptr) GarageController::instance->Init();
   }
   isLoaded = true;
+  DisableLoadScreen();
 }
 
 void PlayfabController::checkData(const std::map<std::string, std::string>& userData) {
@@ -151,6 +157,7 @@ void PlayfabController::checkData(const std::map<std::string, std::string>& user
   isInit = true;
   isNeedConnect = false;
   LoadLocalData();
+  ArmLoadScreenTimer();
   if (onDataLoaded) onDataLoaded();
 }
 
@@ -235,6 +242,7 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
   }
   isLoaded = true;
   if (GarageController::instance != nullptr) GarageController::instance->Init();
+  ArmLoadScreenTimer();
   if (onDataLoaded) onDataLoaded();
 }
 
@@ -253,3 +261,207 @@ void PlayfabController::Describe(FieldVisitor& f) {
 }
 
 DUSTLINE_COMPONENT(PlayfabController)
+
+// --- start-up and login ---
+
+void PlayfabController::Start() { startTimer = 0.25f; }
+
+void PlayfabController::Update() {
+  if (startTimer >= 0) {
+    startTimer -= Time::deltaTime;
+    if (startTimer <= 0) {
+      startTimer = -1;
+      Init();
+    }
+  }
+  if (loadScreenTimer >= 0) {
+    loadScreenTimer -= Time::deltaTime;
+    if (loadScreenTimer <= 0) DisableLoadScreen();
+  }
+}
+
+void PlayfabController::Init() {
+  if (destroyed) return;
+  if (LoginServicesController::instance) {
+    LoginServicesController::instance->setupLogin(this);
+  } else {
+    // Nobody to sign in with: the game still reaches the garage with its data.
+    LoadLocalData();
+  }
+}
+
+namespace {
+CombinedInfoRequest FullInfo() {
+  CombinedInfoRequest info;
+  info.accountInfo = true;
+  info.userData = true;
+  info.titleData = true;
+  info.statistics = true;
+  info.virtualCurrency = true;
+  info.inventory = true;
+  return info;
+}
+}  // namespace
+
+void PlayfabController::login(const std::string& user, const std::string& pass) {
+  username = user;
+  password = pass;
+  Log::Debug("PlayfabController: login as {}", user);  // the password stays out of the log
+  Backend::Get().LoginWithUsername(
+      TitleId, user, pass, FullInfo(),
+      [](const LoginResult& result) {
+        if (instance) instance->loginResult(result);
+      },
+      [](const ServiceError& error) {
+        if (instance) instance->onError(error);
+      });
+}
+
+void PlayfabController::Register() {
+  registered = true;
+  RegisterRequest request;
+  request.titleId = TitleId;
+  request.username = username;
+  request.password = password;
+  request.displayName = RandomDisplayName();
+  request.requireBothUsernameAndEmail = false;
+  displayName = request.displayName;
+  Backend::Get().Register(
+      request,
+      [](const RegisterResult& result) {
+        Log::Debug("register done!: {} {}", result.username, result.playerId);
+        if (instance) instance->login(instance->username, instance->password);
+      },
+      [](const ServiceError& error) {
+        if (instance) instance->onError(error);
+      });
+}
+
+void PlayfabController::onError(const ServiceError& error) {
+  Log::Error("error.Error {}", BackendErrorName(error.code));
+  Log::Error("error.ErrorMessage {}", error.message);
+  Log::Error("error.ErrorDetails {}", error.details);
+  const std::string& m = error.message;
+  const bool noHost = m == "Cannot resolve destination host" || m == "Invalid input parameters" ||
+                      m.rfind("Could not resolve host: ", 0) == 0;
+  const bool known = m == "User not found" || m == "Invalid username or password" || m == "Name not available" ||
+                     m == "Insufficient funds";
+  if (noHost || error.code == static_cast<int>(BackendErrorCode::ServiceUnavailable) || !known) {
+    LoadLocalData();
+    return;
+  }
+  if (m == "User not found" || m == "Invalid username or password") {
+    // Only device credentials can be registered, and only once a run: a second
+    // refusal after registering would otherwise loop for ever.
+    if (username.empty() || password.empty() || registered) {
+      LoadLocalData();
+      return;
+    }
+    Register();
+  }
+  // "Name not available", "Insufficient funds": the log is all.
+}
+
+void PlayfabController::loginResult(const LoginResult& result) {
+  isLogin = true;
+  res = result;
+  const AccountInfo& account = result.info.account;
+  entityId = result.entity.id.empty() ? account.entity.id : result.entity.id;
+  entityType = result.entity.type.empty() ? account.entity.type : result.entity.type;
+  username = account.username;
+  playFabId = result.playerId;
+  displayName = account.displayName;
+  ProgressStore::SetLong("AccountCreateTimeStamp", account.created);
+  if (!isIgnoreVersion) CheckNewVersion(result);
+  continueLoginResult();
+}
+
+void PlayfabController::CheckNewVersion(const LoginResult& result) {
+  const auto& title = result.info.titleData;
+  const auto announced = title.find("Version_ANDROID");
+  // Without an announced version there is nothing to tell; the login goes on.
+  if (announced == title.end()) return;
+  newVersion = Parse::Float(announced->second, 0);
+  const std::optional<int> order = VersionNumber::Compare(currVersion, announced->second);
+  if (!order) {
+    Log::Warning("PlayfabController: version \"{}\" against \"{}\" cannot be compared", currVersion, announced->second);
+    return;
+  }
+  if (*order >= 0) return;
+  const auto text = [&](const char* key) {
+    const auto it = title.find(key);
+    return it == title.end() ? std::string() : it->second;
+  };
+  newVersion_ImageURL = text("ImageURL");
+  newVersion_DescENG = text("DescENG");
+  newVersion_DescRU = text("DescRU");
+  newVersionShown = true;
+}
+
+std::map<std::string, std::string> PlayfabController::UserDataTexts() const {
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, record] : userData) texts[key] = record.value;
+  return texts;
+}
+
+void PlayfabController::continueLoginResult() {
+  checkUsername();
+  userData = res ? res->info.userData : UserDataMap{};
+  checkData(UserDataTexts());
+  if (LeagueController::instance && res) {
+    std::optional<std::vector<LeagueController::Stat>> stats;
+    if (res->info.statistics) {
+      stats.emplace();
+      for (const StatisticValue& v : *res->info.statistics) stats->push_back({v.name, v.value});
+    }
+    LeagueController::instance->checkData(stats, true);
+  }
+}
+
+namespace {
+bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
+}  // namespace
+
+void PlayfabController::checkUsername() {
+  bool send = false;
+  if (IsBlank(displayName) || (!IsBlank(userNameGPS) && userNameGPS != displayName)) {
+    if (ProgressStore::HasKey("username")) {
+      displayName = ProgressStore::GetString("username", RandomDisplayName());
+    } else if (!IsBlank(PlayerInfo::username)) {
+      displayName = PlayerInfo::username;
+    } else {
+      displayName = RandomDisplayName();
+    }
+    send = true;
+  }
+  std::string joined;
+  for (char c : displayName)
+    if (c != ' ') joined += c;
+  displayName = joined;
+  if (displayName.size() < 2) return;
+  if (send) ChangeUserName(displayName);
+}
+
+std::string PlayfabController::RandomString(size_t n) {
+  // A display name is public and needs no secrecy: the game's own draw will do.
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    const bool upper = Random::Range(0, 2) == 0;
+    out += static_cast<char>((upper ? 'A' : 'a') + Random::Range(0, 26));
+  }
+  return out;
+}
+
+std::string PlayfabController::RandomDisplayName() { return "Player_" + RandomString(8); }
+
+void PlayfabController::DisableLoadScreen() {
+  loadScreenTimer = -1;
+  loadScreenShown = false;
+}
+
+void PlayfabController::SkipLoadData() {
+  isLogin = true;
+  isInit = true;
+  isNeedConnect = false;
+  DisableLoadScreen();
+}

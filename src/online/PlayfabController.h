@@ -5,8 +5,11 @@
 // the save texts as backend user data; while a login is still needed it only
 // raises the version, so the next login finds the local save newer and sends it.
 
+#include "platform/backend.h"
 #include "platform/engine.h"
+
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 
@@ -23,6 +26,12 @@ class PlayfabController : public Component {
   PlayfabController(const PlayfabController&) = delete;
   PlayfabController& operator=(const PlayfabController&) = delete;
 
+  // --- lifecycle ---
+  // Arms the start-up timer: 0.25 s later Init hands over to the sign-in.
+  void Start() override;
+  // Advances the start-up and loading-overlay timers.
+  void Update() override;
+
   // --- settings ---
   std::string TitleId = "DUST";
   std::string currVersion = "1";
@@ -34,6 +43,14 @@ class PlayfabController : public Component {
   std::string entityId;
   std::string entityType;
   std::string userNameGPS;
+  std::string username, password;  // device credentials of the user-name login; never logged
+  std::optional<LoginResult> res;  // the last login result
+  UserDataMap userData;            // the backend user data of the last login
+
+  // --- the update notice ---
+  float newVersion = 0;  // the announced version as a number (for display)
+  std::string newVersion_ImageURL, newVersion_DescRU, newVersion_DescENG;
+  bool newVersionShown = false;  // the hub's new-version window was asked for
 
   // --- state of the save road ---
   bool isLogin = false;        // a backend login result has arrived
@@ -53,6 +70,30 @@ class PlayfabController : public Component {
     std::function<void()> loadLocationsOld;                 // the old levels from the store
   };
   SaveTexts saveTexts;
+
+  // --- login ---
+  // Hands this controller to the sign-in (or, without a sign-in service, loads local data).
+  void Init();
+  // Backend login by user name and password (device credentials, or after a registration).
+  void login(const std::string& user, const std::string& pass);
+  // Registers the device credentials with a random display name, then logs in.
+  void Register();
+  // Takes a successful backend login result, from either login path.
+  void loginResult(const LoginResult& result);
+  // The shared error road of the user-name login, registration, display name and updates.
+  void onError(const ServiceError& error);
+  // The display name check after a login.
+  void checkUsername();
+  // "Player_" and 8 random letters.
+  static std::string RandomDisplayName();
+  static std::string RandomString(size_t n);
+  // Hides the hub's loading overlay and cancels a pending call of itself.
+  void DisableLoadScreen();
+  // Marks the account as logged in and in step (a developer control).
+  void SkipLoadData();
+  // The last login's user data as plain texts.
+  std::map<std::string, std::string> UserDataTexts() const;
+  bool loadScreenShown = true;  // the hub's loading overlay ("waitCar") as this road left it
 
   // --- start-up of the data ---
   // Loads the local save (once per run) and pushes it when already in step.
@@ -78,7 +119,13 @@ class PlayfabController : public Component {
   static std::string CleanDisplayName(const std::string& name);
 
  private:
+  void continueLoginResult();
+  void CheckNewVersion(const LoginResult& result);
+  void ArmLoadScreenTimer() { loadScreenTimer = 1.0f; }
   void updateDataResult();
+  float startTimer = -1;       // seconds to Init; below 0 when disarmed
+  float loadScreenTimer = -1;  // seconds to DisableLoadScreen; below 0 when disarmed
+  bool registered = false;     // one registration per run: a second "User not found" plays offline
   std::string BuildSingle() const;
   void ApplySingle(const std::string& text);
 };

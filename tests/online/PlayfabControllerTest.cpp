@@ -81,8 +81,12 @@ TEST_F(PlayfabControllerTest, FailedPushKeepsPlayingOnLocalData) {
   playfab.isInit = true;
   playfab.SaveDataToPlayfab();
   MainThread::Drain();
-  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 1);
+  // The failure reaches the local load, which loads once and pushes again (2);
+  // that second failure only hides the overlay, so nothing loops.
+  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 2);
   EXPECT_TRUE(playfab.isInit);
+  EXPECT_TRUE(playfab.isLoadLocalData);
+  EXPECT_TRUE(playfab.isLoaded);
 }
 
 TEST(PlayfabDisplayNameTest, SeparatorsAreStripped) {
