@@ -184,3 +184,35 @@ TEST_F(UiFixture, PauseStopsTimeAndLoadsTheStoredVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiFixture, ProgressMarkersBelongToCheckpointChildrenByIndex) {
+  GameObject* parent = GameObject::Create("Checkpoints");
+  auto child = [&](float x, bool finish) {
+    GameObject* go = GameObject::Create("Cp", parent->transform);
+    go->transform->SetPosition(Vector3{x, 0, 0});
+    auto* cp = go->AddComponent<CheckPoint>();
+    cp->EndArea = cp->isFinish = finish;
+  };
+  child(50, false);
+  child(300, true);  // the second child is the finish
+  child(150, false);
+  child(200, false);  // one more checkpoint than there are markers
+  level->parent_Checkpoints = parent;
+  level->finish = Vector3{300, 0, 0};
+  ui->sliderDistance = GameObject::Create("Progress")->AddComponent<Slider>();
+  for (int i = 0; i < 3; ++i) {
+    GameObject* marker = GameObject::Create("Marker");
+    marker->SetActive(false);
+    ui->sliderCheckpoints.push_back(marker->AddComponent<Slider>());
+  }
+  ui->InitSlider();
+  EXPECT_EQ(ui->sliderDistance->maxValue, 300);
+  EXPECT_TRUE(ui->sliderCheckpoints[0]->gameObject->ActiveSelf());
+  EXPECT_FALSE(ui->sliderCheckpoints[1]->gameObject->ActiveSelf());
+  EXPECT_TRUE(ui->sliderCheckpoints[2]->gameObject->ActiveSelf());
+  EXPECT_EQ(ui->sliderCheckpoints[2]->Value(), 150);
+}
+
+}  // namespace
