@@ -6,6 +6,7 @@
 
 #include "core/stores/SettingsStore.h"
 #include "run/MoneyObj.h"
+#include "shop/admanager.h"
 #include "run/UI_RewardedAction.h"
 #include "run/UI_Speedometer.h"
 
@@ -167,6 +168,12 @@ TEST_F(UiFixture, CoinsAndTricksMakeTheLiveReward) {
 }
 
 TEST_F(UiFixture, PauseStopsTimeAndLoadsTheStoredVolumes) {
+  auto* network = GameObject::Create("Adverts")->AddComponent<admanager>();
+  int requests = 0;
+  network->hasNetwork = [&requests] {
+    ++requests;
+    return false;
+  };
   ui->sliderMusic = GameObject::Create("Music")->AddComponent<Slider>();
   ui->sliderSound = GameObject::Create("Sound")->AddComponent<Slider>();
   SettingsStore::SetFloat("MusicVal", 0.4f);
@@ -181,6 +188,7 @@ TEST_F(UiFixture, PauseStopsTimeAndLoadsTheStoredVolumes) {
   EXPECT_EQ(SettingsStore::GetInt("Sounds"), 1);
   ui->Pause(0);
   EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(requests, 2);  // opening and closing each ask for an interstitial
 }
 
 }  // namespace
