@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rewards/FuelTicketController.h"
+#include "rewards/StuffController.h"
 
 #include <algorithm>
 #include <array>
@@ -331,6 +332,7 @@ std::string LegacyCurrentCar() {
 void FinishMerge(const SingleMerge& m) {
   ProgressStore::Save();
   PlayerInfoOffline::Setup();
+  if (StuffController* stuff = StuffController::instance.Get()) stuff->Setup();
   if (m.rewrite && PlayfabController::instance != nullptr) PlayfabController::instance->isNeedReWrite = true;
 }
 

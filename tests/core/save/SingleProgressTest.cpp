@@ -10,6 +10,7 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
 #include "garage/UI_Garage_controller.h"
+#include "rewards/StuffController.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,18 @@ TEST_F(SaveTest, TheHubShowsWhatTheMergeRaised) {
   EXPECT_EQ(hub->money, 250);
   EXPECT_EQ(hub->moneyText, "250");
   EXPECT_EQ(hub->fuelText, "4");
+}
+
+TEST_F(SaveTest, TheFreeStuffServiceReadsTheMergedTimers) {
+  auto* stuff = GameObject::Create("Stuff")->AddComponent<StuffController>();
+  SPS s = SPS::Parse(kFresh);
+  s.Set(SPS::StuffTimeStampFree, "1700000900");
+  s.Set(SPS::StuffTimeStampAD, "1800000000");
+  s.Set(SPS::StuffItemID, "2");
+  DCS::SingleDataController(s.ToString());
+  EXPECT_EQ(stuff->timeStamp_Free, 1'700'000'900);
+  EXPECT_EQ(stuff->timeStamp_AD, 1'800'000'000);
+  EXPECT_EQ(stuff->currItemID, 2);
 }
 
 TEST_F(SaveTest, AFullRecordOwnsEquipsAndUpgradesTheCar) {
