@@ -4,6 +4,8 @@
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "run/LevelController.h"
+#include "run/MobileInputController.h"
+#include "run/PedalButton.h"
 #include "run/VehicleRules.h"
 
 #include <fmt/format.h>
@@ -41,17 +43,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
-  // The scripted driver: full throttle while the attempt runs, as a finger on the pedal.
-  Engine::SetInputHook([] {
-    LevelController* run = LevelController::instance;
-    VehicleRules* car = VehicleRules::instance;
-    if (run == nullptr || car == nullptr || run->IsRunEnded()) return;
-    if (car->controller) {
-      car->controller->throttleInput = 1;
-    } else {
-      car->throttleInput = 1;
-    }
-  });
+  Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
   Engine::SetInputHook({});
@@ -84,6 +76,26 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
   return report;
+}
+
+void RunJob::DriveStep() {
+  const LevelController* run = LevelController::instance;
+  const bool running = run != nullptr && !run->IsRunEnded();
+  if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
+    if (running) {
+      input->Gas()->Press();
+    } else {
+      input->Gas()->Release();
+    }
+    return;
+  }
+  VehicleRules* car = VehicleRules::instance;
+  if (!running || car == nullptr) return;
+  if (car->controller) {
+    car->controller->throttleInput = 1;
+  } else {
+    car->throttleInput = 1;
+  }
 }
 
 std::string RunJob::Format(const RunJobReport& r) {

@@ -32,4 +32,8 @@ class RunJob {
   static std::optional<RunJobReport> DriveLoaded(double maxSeconds, std::string& error);
   // The report as lines of text.
   static std::string Format(const RunJobReport& report);
+  // One input stage of the scripted driver: a finger on the gas pedal of the
+  // on-screen controls while the attempt runs, lifted once it has ended (on a
+  // level without on-screen controls it writes the car's throttle instead).
+  static void DriveStep();
 };

@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "run/CameraController.h"
 #include "run/HeadController.h"
+#include "run/HealthController.h"
 #include "run/LevelController.h"
 #include "run/VehicleRules.h"
 
@@ -40,6 +41,15 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
 void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPlayer) {
   if (layer == kIgnoredLayer) return;
   Log::Debug("CheckPoint {}: active {}, entered by {}", Name(), active, other != nullptr ? other->name : "?");
+  if (active) {
+    // A pushed object or the cargo completes its quest here; it needs no player tag.
+    if (other != nullptr) {
+      if (HealthController* hc = other->GetComponent<HealthController>()) hc->Finish();
+    }
+    if (root != nullptr && root != other) {
+      if (HealthController* hc = root->GetComponent<HealthController>()) hc->Finish();
+    }
+  }
   if (!isPlayer || !active) return;
 
   LevelController* level = LevelController::instance;
@@ -76,6 +86,9 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
           head->SetEnabled(false);
         }
       }
+      if (CameraController::instance && CameraController::instance->finishParticles) {
+        CameraController::instance->finishParticles->SetActive(true);
+      }
       if (location != nullptr && !location->bestTime_Reward_Car.empty()) {
         const auto& available = PlayerInfoOffline::cars;
         if (std::find(available.begin(), available.end(), location->bestTime_Reward_Car) == available.end()) {
@@ -94,5 +107,4 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
     if (AnalyticEvents::instance != nullptr && location != nullptr) AnalyticEvents::instance->Location(location->Id, "fail", 0);
     Log::Debug("crash");
   }
-  (void)root;
 }

@@ -16,6 +16,8 @@
 #include "run/CheckPoint.h"
 #include "run/CheckpointController.h"
 #include "run/FuelController.h"
+#include "run/LocationQuest.h"
+#include "run/TrickDetect.h"
 #include "run/VehicleRules.h"
 #include "shop/RewardWorking.h"
 
@@ -214,6 +216,7 @@ void LevelController::SetDynamic() {}
 
 void LevelController::ResetDynamic() {
   Log::Debug("ResetDynamic");
+  LocationQuest::ResetDynamic(*this);
   countCrash += 1;
 }
 
@@ -442,6 +445,16 @@ void LevelController::SaveResult() {
   }
   Log::Info("LevelController: money {} and experience {} received at the end of the location", reward, exp);
 
+  if (TrickDetect::instance) {
+    // Collision force and coin money are not totalled.
+    const std::pair<const char*, TrickType> totals[] = {{"trick_TwoWheels", TrickType::TwoWheels},
+                                                        {"trick_Air", TrickType::Air},
+                                                        {"trick_CollisionNum", TrickType::CollisionNum},
+                                                        {"trick_Crates", TrickType::Crates},
+                                                        {"trick_Flips", TrickType::Flips}};
+    for (const auto& [key, type] : totals) AddToCounter(key, Mathf::RoundToInt(TrickDetect::GetProgress(type)));
+  }
+
   ProgressStore::Save();
   if (AchievementSet::instance != nullptr) AchievementSet::instance->CheckProgress();
   PlayerInfoOffline::carNew = PlayerInfoOffline::CheckNewCar();
@@ -506,9 +519,9 @@ void LevelController::ResetRewardCheckpointsList(GameObject* checkpoint) {
 
 // --- quests: the location's quest counters come with their own component ---
 
-void LevelController::SetupQuest() {}
-void LevelController::SaveQuestTemp() {}
-void LevelController::SetupQuestLastCP() {}
+void LevelController::SetupQuest() { LocationQuest::SetupQuest(*this); }
+void LevelController::SaveQuestTemp() { LocationQuest::SaveQuestTemp(*this); }
+void LevelController::SetupQuestLastCP() { LocationQuest::SetupQuestLastCP(*this); }
 
 // --- reward factors ---
 
