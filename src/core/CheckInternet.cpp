@@ -25,8 +25,7 @@ std::optional<ReachabilityStatus> CheckInternet::Status() const {
 }
 
 void CheckInternet::LiftZeroRating() {
-  if (ADRating::instance != nullptr && !ADRating::instance->destroyed && ADRating::instance->rating == 0)
-    ADRating::instance->AddRating(true);
+  if (ADRating* rating = ADRating::instance.Get(); rating != nullptr && rating->rating == 0) rating->AddRating(true);
 }
 
 bool CheckInternet::internet() {
@@ -41,10 +40,8 @@ void CheckInternet::Check(bool isFromClick, bool isFromADRating, bool isFromClic
     if (internet_) LiftZeroRating();
     Log::Debug("CheckInternet: hub check, internet {}", internet_);
   }
-  if (isFromADRating && ADRating::instance != nullptr && !ADRating::instance->destroyed) {
-    ADRating::instance->AfterCheck(internet_);
-  }
-  if (isFromClickPlay && UI_Locations::instance != nullptr) {
+  if (ADRating* rating = ADRating::instance.Get(); isFromADRating && rating != nullptr) rating->AfterCheck(internet_);
+  if (isFromClickPlay && UI_Locations::instance) {
     CheckFromPlay([](bool verdict) { UI_Locations::instance->isCheckInet = verdict; },
                   [] { UI_Locations::instance->Click_Play(); });
   }

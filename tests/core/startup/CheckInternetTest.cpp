@@ -32,7 +32,7 @@ TEST_F(CheckInternetTest, WithoutAVerifierTheGameIsOffline) {
 }
 
 TEST_F(CheckInternetTest, ReadingTheVerdictOnlineLiftsAZeroOfflineAllowanceOnce) {
-  ADRating rating;
+  ADRating& rating = *GameObject::Create("ADRating")->AddComponent<ADRating>();
   rating.rating = 0;
   auto* check = Spawn<CheckInternet>("CheckInternet");
   Engine::StepFrames(3);
@@ -68,7 +68,7 @@ TEST_F(CheckInternetTest, APlayPressCheckedOfflineTakesTheVerdictAndDoesNotLoopB
   EXPECT_EQ(presses, 1);
 
   // The locations window's own flag and press, without a selected location.
-  UI_Locations window;
+  UI_Locations& window = *GameObject::Create("Locations")->AddComponent<UI_Locations>();
   window.isCheckInet = true;
   check->Check(false, false, true);
   EXPECT_FALSE(window.isCheckInet);
