@@ -4,7 +4,10 @@
 #include "core/stores/ProgressStore.h"
 #include "core/stores/SettingsStore.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/vehicle.h"
+#include "run/BonusController.h"
 #include "run/VehicleRules.h"
 
 #include <cmath>
@@ -61,11 +64,19 @@ void CarSettings::Describe(FieldVisitor& f) {
 
 void CarSettings::Awake() { instance = this; }
 
+void CarSettings::BindControllers() {
+  if (!car_Controller) car_Controller = gameObject->GetComponent<VehicleRules>();
+  if (!vehicle) vehicle = gameObject->GetComponent<VehicleController>();
+}
+
 void CarSettings::Start() {
   instance = this;
-  car_Controller = gameObject->GetComponent<VehicleRules>();
+  BindControllers();
   baseFuel = fuelMax;
-  if (car_Controller) {
+  if (VehicleController* v = vehicle) {
+    baseSpeed = v->maxspeed;
+    basePower = v->engineTorque;
+  } else if (car_Controller) {
     baseSpeed = car_Controller->TopSpeed();
     basePower = car_Controller->EngineTorque();
   }
@@ -75,6 +86,54 @@ void CarSettings::Start() {
     id = found >= 0 ? found : 0;
   }
   GetUpgrade();
+  AttachTrail();
+}
+
+void CarSettings::AttachTrail() {
+  const BonusController* bonuses = BonusController::instance;
+  if (bonuses == nullptr || bonuses->trail < 0 || bonuses->trail >= static_cast<int>(bonuses->trails.size())) return;
+  const std::string& effect = bonuses->trails[static_cast<size_t>(bonuses->trail)].effect;
+  if (effect.empty()) return;
+  GameObject* copy = Object::Instantiate(effect, transform);
+  if (copy == nullptr) return;
+  if (effectPos) {
+    copy->transform->SetPosition(effectPos->transform->Position());
+  } else {
+    copy->transform->SetLocalPosition(Vector3{});
+  }
+}
+
+bool CarSettings::IsRaceCar() const { return VehicleRules::raceCarOf && VehicleRules::raceCarOf(*gameObject) != nullptr; }
+
+int CarSettings::ShowroomConstraints(int constraints) {
+  return constraints | FreezePositionX | FreezePositionZ | FreezeRotationY | FreezeRotationZ;
+}
+
+void CarSettings::ScaleWheels(float s, float p) {
+  if (!vehicle) return;
+  for (const auto& wheel : vehicle->wheels) {
+    if (!wheel) continue;
+    // Always from the sizes the wheel was made with, so repeated set-ups do not compound.
+    wheel->radius = wheel->defSize * s;
+    if (WheelCollider* col = wheel->Collider()) {
+      col->radius = wheel->defSize * s;
+      col->suspensionDistance = wheel->defSuspension * p;
+    }
+    if (wheel->wheelModel) wheel->wheelModel->SetLocalScale(wheel->defSizeWheel * s);
+  }
+}
+
+void CarSettings::SetTrack(float offset) {
+  if (!vehicle) return;
+  auto place = [](const Ref<VehicleWheel>& wheel, float x) {
+    if (!wheel) return;
+    const Vector3 p = wheel->transform->LocalPosition();
+    wheel->transform->SetLocalPosition(Vector3{x, p.y, p.z});
+  };
+  place(vehicle->frontRightWheel, offset);
+  place(vehicle->rearRightWheel, offset);
+  place(vehicle->frontLeftWheel, -offset);
+  place(vehicle->rearLeftWheel, -offset);
 }
 
 float CarSettings::Upgraded(float base, int level) { return base * (1.0f + 0.05f * static_cast<float>(level)); }
@@ -106,11 +165,15 @@ void CarSettings::GetUpgrade() {
   powerLevel = ProgressStore::GetInt("power" + suffix, 0);
   color = Quantised(ProgressStore::GetColor("color" + suffix, baseColor));
 
+  BindControllers();
   fuelMax = Upgraded(baseFuel, fuelLevel);
   if (car_Controller) {
     car_Controller->fuel = fuelMax;
     car_Controller->SetTopSpeed(Upgraded(baseSpeed, speedLevel));
     car_Controller->SetEngineTorque(Upgraded(basePower, powerLevel));
+  } else if (VehicleController* v = vehicle) {
+    v->maxspeed = Upgraded(baseSpeed, speedLevel);
+    v->engineTorque = Upgraded(basePower, powerLevel);
   }
 
   if (carMat) {
@@ -119,24 +182,30 @@ void CarSettings::GetUpgrade() {
     paint.SetMainColor(color);
   }
 
-  currSize = static_cast<float>(ProgressStore::GetInt("Size" + name, 100));
-  currSuspension = static_cast<float>(ProgressStore::GetInt("Suspension" + name, 100));
-  if (!hasDefDistWheel && car_Controller) {
-    defDistWheel = car_Controller->FrontRightWheelOffset();
-    hasDefDistWheel = true;
+  // A race car's size comes with its race record, not from the single-player keys.
+  if (!IsRaceCar()) {
+    currSize = static_cast<float>(ProgressStore::GetInt("Size" + name, 100));
+    currSuspension = static_cast<float>(ProgressStore::GetInt("Suspension" + name, 100));
+    if (!hasDefDistWheel && vehicle && vehicle->frontRightWheel) {
+      defDistWheel = vehicle->frontRightWheel->transform->LocalPosition().x;
+      hasDefDistWheel = true;
+    }
+    SetSizeAndSuspension();
   }
-  SetSizeAndSuspension();
   ProgressStore::Save();
 }
 
 void CarSettings::SetSizeAndSuspension() {
   currSize = ClampPercent(currSize, minSize, maxSize);
   currSuspension = ClampPercent(currSuspension, minSuspension, maxSuspension);
-  if (!car_Controller) return;
-  const float s = currSize / 100.0f;
-  const float p = currSuspension / 100.0f;
-  car_Controller->ScaleWheels(s, p);
-  if (!isTractor) car_Controller->SetTrack(TrackFactor(currSize, maxDistWheel) * defDistWheel);
+  BindControllers();
+  ScaleWheels(currSize / 100.0f, currSuspension / 100.0f);
+  if (!isTractor) SetTrack(TrackFactor(currSize, maxDistWheel) * defDistWheel);
+  if (SceneManager::GetActiveScene().name == "menu") {
+    if (Rigidbody* body = vehicle && vehicle->Body() != nullptr ? vehicle->Body() : GetComponent<Rigidbody>()) {
+      body->SetConstraints(ShowroomConstraints(body->constraints));
+    }
+  }
 }
 
 std::string CarSettings::GetDesc() const {

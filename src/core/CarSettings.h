@@ -14,6 +14,7 @@
 
 class GameObject;
 class Renderer;
+class VehicleController;
 class VehicleRules;
 
 // A car description in one language.
@@ -44,7 +45,8 @@ class CarSettings : public Component {
   Ref<GameObject> goCrateParticle;  // its break effect
   int fuelLevel = 0, winchLevel = 0, speedLevel = 0, powerLevel = 0;
   float distance = 4, height = 1, heightOffset = 0;  // garage camera placement
-  Ref<VehicleRules> car_Controller;
+  Ref<VehicleRules> car_Controller;  // the car's driving rules (fuel), taken at start
+  Ref<VehicleController> vehicle;    // the car's platform controller: engine and wheels
   bool isTractor = false;       // the track is never widened
   Ref<GameObject> effectPos;    // where a trail effect is attached
   float baseSpeed = 0, baseFuel = 0, basePower = 0, baseWinch = 0;
@@ -82,9 +84,22 @@ class CarSettings : public Component {
   static float ClampPercent(float value, float minValue, float maxValue);
   // How far the track widens at a size percent: 1 up to `maxDistWheel`, then linear.
   static float TrackFactor(float sizePercent, float maxDistWheel);
+  // Rigid-body locks the showroom puts on a car: no sliding along x and z, no
+  // turning about y and z.
+  static int ShowroomConstraints(int constraints);
 
  private:
   Color color{0.5f, 0.5f, 0.5f, 1};  // the applied paint
   int id = 0;                        // the car's index in the catalogue
   bool hasDefDistWheel = false;      // defDistWheel taken from the wheels already
+
+  // Takes the car's controllers when they are not bound yet.
+  void BindControllers();
+  // Wheels and their models by the size factor s, suspension travel by p.
+  void ScaleWheels(float s, float p);
+  // Right wheels at +offset, left wheels at -offset on the car's lateral axis.
+  void SetTrack(float offset);
+  // The car is a race car (it has a race identity).
+  bool IsRaceCar() const;
+  void AttachTrail();
 };

@@ -93,37 +93,6 @@ void VehicleRules::SetEngineTorque(float torque) {
   engineTorque = torque;
 }
 
-float VehicleRules::FrontRightWheelOffset() const {
-  if (!controller || !controller->frontRightWheel) return 100;
-  return controller->frontRightWheel->transform->LocalPosition().x;
-}
-
-void VehicleRules::ScaleWheels(float s, float p) {
-  if (!controller) return;
-  for (const auto& wheel : controller->wheels) {
-    if (!wheel) continue;
-    wheel->radius = wheel->defSize * s;
-    if (WheelCollider* col = wheel->Collider()) {
-      col->radius = wheel->defSize * s;
-      col->suspensionDistance = wheel->defSuspension * p;
-    }
-    if (wheel->wheelModel) wheel->wheelModel->SetLocalScale(wheel->defSizeWheel * s);
-  }
-}
-
-void VehicleRules::SetTrack(float offset) {
-  if (!controller) return;
-  auto place = [](const Ref<VehicleWheel>& wheel, float x) {
-    if (!wheel) return;
-    const Vector3 p = wheel->transform->LocalPosition();
-    wheel->transform->SetLocalPosition(Vector3{x, p.y, p.z});
-  };
-  place(controller->frontRightWheel, offset);
-  place(controller->rearRightWheel, offset);
-  place(controller->frontLeftWheel, -offset);
-  place(controller->rearLeftWheel, -offset);
-}
-
 void VehicleRules::GroundStep() {
   if (!controller) return;
   const auto& wheels = controller->wheels;

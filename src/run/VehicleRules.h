@@ -78,13 +78,6 @@ class VehicleRules : public Component {
   void SetTopSpeed(float kmh);
   float EngineTorque() const;
   void SetEngineTorque(float torque);
-  // Lateral local offset of the front-right wheel.
-  float FrontRightWheelOffset() const;
-  // Wheels and their models by the size factor s, suspension travel by p.
-  void ScaleWheels(float s, float p);
-  // Right wheels at +offset, left wheels at -offset (local lateral axis).
-  void SetTrack(float offset);
-
   // Sets each wheel's ground flag from a ray down its suspension.
   void GroundStep();
 
