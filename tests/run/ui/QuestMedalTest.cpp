@@ -7,6 +7,8 @@
 #include "core/AllData.h"
 #include "run/FlipController.h"
 #include "run/HealthController.h"
+#include "run/KeyController.h"
+#include "run/KeyObj.h"
 #include "run/LocationQuest.h"
 #include "run/TrickDetect.h"
 #include "run/UI_Medals_Item.h"
@@ -111,6 +113,31 @@ TEST_F(QuestWorld, WithoutAQuestNoParentShowsAndTheCarCarriesNoCargo) {
   EXPECT_FALSE(flipsParent->ActiveSelf());
   EXPECT_EQ(car->gameObject->GetComponent<HealthController>(), nullptr);
   EXPECT_FALSE(ui->win_Quest->ActiveSelf());
+}
+
+TEST_F(QuestWorld, KeysCountOnceEachAndComeBackAtARestart) {
+  SetLocation(QuestType::Keys, 5);
+  ui->go_keys = Element("Keys", ui->transform, false);
+  ui->txt_keys = Widget<Text>("KeysText", ui->transform);
+  VehicleRules* car = Car();
+  car->gameObject->name = "MiJCar(Clone)";
+  std::vector<KeyObj*> keys;
+  for (int i = 0; i < 4; ++i) keys.push_back(GameObject::Create("Key")->AddComponent<KeyObj>());
+  LocationQuest::SetupQuest(*level);
+  Engine::RunSeconds(1.1);  // the keys register with the counter a second after they start
+  ASSERT_NE(KeyController::instance, nullptr);
+  EXPECT_EQ(KeyController::instance->list_Keys.size(), 4u);
+  GameObject* sphere = GameObject::Create("Sphere_s1");
+  sphere->tag = "Player";
+  keys[0]->Enter(sphere);  // a detached collision sphere is no car
+  EXPECT_EQ(ui->txt_keys->text, "0/5");
+  for (KeyObj* key : keys) key->Enter(car->gameObject);
+  EXPECT_EQ(ui->txt_keys->text, "4/5");
+  EXPECT_FALSE(level->isFinishQuest);  // only four of five keys are there
+  EXPECT_FALSE(keys[2]->gameObject->ActiveSelf());
+  LocationQuest::SetupQuest(*level);  // a restart
+  EXPECT_EQ(ui->txt_keys->text, "0/5");
+  EXPECT_TRUE(keys[2]->gameObject->ActiveSelf());
 }
 
 struct MedalWorld : UiFixture {
