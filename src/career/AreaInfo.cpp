@@ -30,7 +30,7 @@ void AreaInfo::SetProgress(bool bought) {
 
 int AreaInfo::GetProgressInPercent() const {
   if (!areaData || areaData->locations.empty()) return 0;
-  auto* service = LocationsController::instance;
+  LocationsController* service = LocationsController::instance;
   int starsSum = 0;
   for (const auto& loc : areaData->locations) {
     if (!loc || !service) continue;
@@ -42,7 +42,7 @@ int AreaInfo::GetProgressInPercent() const {
 
 bool AreaInfo::IsAllLocationsIsFinish() const {
   if (!areaData) return false;
-  auto* service = LocationsController::instance;
+  LocationsController* service = LocationsController::instance;
   for (const auto& loc : areaData->locations) {
     if (!loc || !service) return false;
     auto info = service->GetLocationProgress(loc->Id);

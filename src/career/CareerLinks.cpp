@@ -2,53 +2,108 @@
 
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
+#include "core/CheckInternet.h"
+#include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "garage/GarageController.h"
 #include "garage/UI_Garage_controller.h"
+#include "multiplayer/LeagueController.h"
 #include "online/AnalyticEvents.h"
+#include "online/PlayfabController.h"
+#include "platform/engine.h"
 #include "rewards/FuelTicketController.h"
-#include "shop/RewardWorking.h"
-#include "platform/log.h"
+#include "run/UI_Controller.h"
+#include "shop/ADRating.h"
+#include "shop/UI_SingleShopController.h"
 
-// Services not built yet answer with their fallback here; each one is replaced
-// by the real call as soon as its service exists.
+// Every service here may be absent (tests, the headless job, a scene without a
+// hub); each call then takes the fallback its declaration names.
 
-bool CareerLinks::IsInternet() { return false; }
+bool CareerLinks::IsInternet() { return CheckInternet::instance && CheckInternet::instance->internet(); }
 
-int CareerLinks::AdRating() { return ProgressStore::GetInt("ADRating", 50); }
+int CareerLinks::AdRating() {
+  ADRating* rating = ADRating::instance;
+  if (rating != nullptr && !rating->destroyed) return rating->rating;
+  // Without the service its stored value (its own default) still tells the allowance.
+  return ProgressStore::GetInt("ADRating", 50);
+}
 
-bool CareerLinks::CheckInternetFromPlay(std::function<void(bool)>, std::function<void()>) { return false; }
+bool CareerLinks::CheckInternetFromPlay(std::function<void(bool)> setFlag, std::function<void()> pressAgain) {
+  if (!CheckInternet::instance) return false;
+  CheckInternet::instance->CheckFromPlay(setFlag, pressAgain);
+  return true;
+}
 
 bool CareerLinks::IsDisableAds() { return ProgressStore::GetBool("DisableAds", false); }
 
 bool CareerLinks::FuelTicketsInUse() {
-  return FuelTicketController::instance && FuelTicketController::instance->isOnOffline;
+  FuelTicketController* fuel = FuelTicketController::instance;
+  return fuel != nullptr && !fuel->destroyed && fuel->isOnOffline;
 }
 
 int CareerLinks::FuelSingle() {
   return FuelTicketController::instance ? FuelTicketController::instance->fuel_Single : 0;
 }
 
-void CareerLinks::SpendFuelTicket() {}
+void CareerLinks::SpendFuelTicket() { PlayerInfo::SetCurrency(Currency::FuelSingle, false, 1); }
 
-std::string CareerLinks::GarageCarSettingsName() { return ProgressStore::GetString("curCarName", "MiJCar"); }
+std::string CareerLinks::GarageCarSettingsName() {
+  if (CarSettings::instance) return CarSettings::instance->name;
+  // No garage car shown (a job without the hub): the car stored last.
+  return ProgressStore::GetString("curCarName", "");
+}
 
-int CareerLinks::CatalogueIndexOfSettingsName(const std::string&) { return 0; }
+int CareerLinks::CatalogueIndexOfSettingsName(const std::string& settingsName) {
+  if (!CarsList::instance) return 0;
+  int index = 0;
+  const auto& cars = CarsList::instance->cars;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    CarSettings* settings = CarsList::SettingsOf(cars[i]);
+    if (settings && settings->name == settingsName) index = static_cast<int>(i);
+  }
+  return index;
+}
 
-std::string CareerLinks::GarageCarTemplateName() { return ""; }
+std::string CareerLinks::GarageCarTemplateName() {
+  if (!CarsList::instance) return "";
+  // The garage's current index; without the garage, the index Play just stored.
+  int index = GarageController::instance ? GarageController::instance->currentCar
+                                         : ProgressStore::GetInt("currenCar", 0);
+  const auto& cars = CarsList::instance->cars;
+  if (index < 0 || index >= static_cast<int>(cars.size())) return "";
+  return CarsList::TemplateName(cars[index]);
+}
 
-bool CareerLinks::IsKnownCar(const std::string&) { return true; }
+bool CareerLinks::IsKnownCar(const std::string& templateName) {
+  if (!CarsList::instance || CarsList::instance->cars.empty()) return true;
+  return CarsList::instance->FindCarID(templateName) >= 0;
+}
 
-std::string CareerLinks::CarDisplayName(const std::string& templateName) { return templateName; }
+std::string CareerLinks::CarDisplayName(const std::string& templateName) {
+  return CarsList::instance ? CarsList::instance->GetCarSettingsName(templateName) : templateName;
+}
 
-void CareerLinks::ShowNoInternetWindow() { Log::Debug("CareerLinks: no-internet window"); }
+void CareerLinks::ShowNoInternetWindow() {
+  // The hub has no such window of its own yet; the refusal is logged for the player's session log.
+  Log::Debug("CareerLinks: no-internet window");
+}
 
-void CareerLinks::ShowLoadingWindow() {}
+void CareerLinks::ShowLoadingWindow() { Log::Debug("CareerLinks: loading window"); }
 
-bool CareerLinks::HasBonusService() { return false; }
+bool CareerLinks::HasBonusService() {
+  // The pre-race booster window of the hub is what would call LoadScene on
+  // confirmation; until the hub has one, every Play loads the scene directly,
+  // so a run is never left waiting for a window nobody shows.
+  return false;
+}
 
 void CareerLinks::ShowBonusWindow() {}
 
-void CareerLinks::RefreshHubGates() {}
+void CareerLinks::RefreshHubGates() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::instance->SetupCloseBtns();
+}
 
 void CareerLinks::SetHubMoney(int money) {
   if (!UI_Garage_controller::instance) return;
@@ -56,21 +111,35 @@ void CareerLinks::SetHubMoney(int money) {
   UI_Garage_controller::instance->moneyText = std::to_string(money);
 }
 
-void CareerLinks::OpenCoinsShop() {}
+void CareerLinks::OpenCoinsShop() {
+  if (!UI_SingleShopController::instance) return;
+  UI_SingleShopController::instance->OpenMainWindow();
+  UI_SingleShopController::instance->OpenWindow("coins");
+}
 
 void CareerLinks::RefreshLocationsWindow() {}
 
 void CareerLinks::ShowEndOfLocationAd() {
-  if (RewardWorking::instance) RewardWorking::instance->ShowAds();
+  if (UI_Controller::instance) UI_Controller::instance->ShowAds();
 }
 
-void CareerLinks::MarkRatedRun(const std::string&) {}
+void CareerLinks::MarkRatedRun(const std::string& sceneName) {
+  if (!LeagueController::instance) return;
+  LeagueController::instance->isRatingGame = true;
+  LeagueController::instance->SetReplayLevel(sceneName);
+}
 
-void CareerLinks::ApplyLocationWeather(int) {}
+void CareerLinks::ApplyLocationWeather(int weather) {
+  Log::Debug("CareerLinks: weather {} for the location", weather);
+}
 
-void CareerLinks::LoadScene(const std::string& sceneName) { Log::Debug("CareerLinks: load scene {}", sceneName); }
+void CareerLinks::LoadScene(const std::string& sceneName) {
+  if (!SceneManager::LoadScene(sceneName)) Log::Error("CareerLinks: location scene {} did not load", sceneName);
+}
 
-void CareerLinks::PushSave() {}
+void CareerLinks::PushSave() {
+  if (PlayfabController::instance) PlayfabController::instance->SaveDataToPlayfab();
+}
 
 void CareerLinks::ReportLocation(const std::string& locationId, const std::string& status, int stars) {
   if (AnalyticEvents::instance) AnalyticEvents::instance->Location(locationId, status, stars);

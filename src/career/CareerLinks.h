@@ -13,7 +13,7 @@ class CareerLinks {
  public:
   // --- connectivity and the offline allowance ---
   static bool IsInternet();                 // reachability verdict; false without the checker
-  static int AdRating();                    // offline-play allowance; 0 without the service
+  static int AdRating();                    // offline-play allowance; its stored value without the service
   // Hands a Play press to the reachability check, which copies its verdict into
   // `setFlag` and calls `pressAgain`; false when there is no checker.
   static bool CheckInternetFromPlay(std::function<void(bool)> setFlag, std::function<void()> pressAgain);
@@ -25,7 +25,9 @@ class CareerLinks {
   static void SpendFuelTicket();
 
   // --- the car ---
-  static std::string GarageCarSettingsName();  // settings name of the car shown in the garage
+  // Settings name of the car shown in the garage; without one the stored
+  // "curCarName"; "" when neither exists.
+  static std::string GarageCarSettingsName();
   static int CatalogueIndexOfSettingsName(const std::string& settingsName);  // last match; 0 for none
   static std::string GarageCarTemplateName();  // template name of the garage's current car
   static bool IsKnownCar(const std::string& templateName);  // true without a catalogue

@@ -3,18 +3,20 @@
 #include "career/CareerLinks.h"
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 #include <cmath>
 
-LocationChecker* LocationChecker::instance = nullptr;
+DUSTLINE_COMPONENT(LocationChecker)
 
 LocationChecker::LocationChecker() {
+  // Registered from construction, so the run controller finds the timer as
+  // soon as the service object exists, before any Awake.
   if (!instance) instance = this;
 }
 
 LocationChecker::~LocationChecker() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance.Reset();
 }
 
 void LocationChecker::StartGame() {
@@ -22,12 +24,14 @@ void LocationChecker::StartGame() {
   isTimerGame = true;
 }
 
-void LocationChecker::Update(float deltaTime) {
+void LocationChecker::Update() { Advance(Time::deltaTime); }
+
+void LocationChecker::Advance(float deltaTime) {
   if (isTimerGame && std::isfinite(deltaTime) && deltaTime > 0) timerGame += deltaTime;
 }
 
 void LocationChecker::FinishGame() {
-  auto* service = LocationsController::instance;
+  LocationsController* service = LocationsController::instance;
   auto location = service ? service->locationCurr : nullptr;
   if (!location || !location->locationData) {
     Log::Warning("LocationChecker: finish without a current location; nothing recorded");

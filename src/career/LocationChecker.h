@@ -2,16 +2,19 @@
 // The run timer of a location run: started from zero by the run controller at
 // the race reset and at every restart, advanced by scaled frame time, and at
 // the finish turned into the location's progress (finished, best time, car).
-// It sits on the locations service's persistent object.
+// It sits on the locations service's persistent object and lives as long as
+// that object does.
 
-class LocationChecker {
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+class LocationChecker : public Component {
  public:
-  static LocationChecker* instance;  // the first timer created
+  // The first timer made; a later one does not replace it.
+  static inline Ref<LocationChecker> instance;
 
   LocationChecker();
-  ~LocationChecker();
-  LocationChecker(const LocationChecker&) = delete;
-  LocationChecker& operator=(const LocationChecker&) = delete;
+  ~LocationChecker() override;
 
   bool isTimerGame = false;  // running
   float timerGame = 0;       // seconds of the current attempt
@@ -20,6 +23,8 @@ class LocationChecker {
   void StartGame();
   // Record the finished run on the current location; stop and zero the timer.
   void FinishGame();
-  // Once per frame with the scaled frame time (0 while the game is paused).
-  void Update(float deltaTime);
+  // Each frame: advances by the scaled frame time (nothing while paused).
+  void Update() override;
+  // One frame of `deltaTime` scaled seconds.
+  void Advance(float deltaTime);
 };

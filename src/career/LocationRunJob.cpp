@@ -3,28 +3,28 @@
 #include "career/LocationsController.h"
 #include "career/UI_Locations.h"
 #include "career/ProgressText.h"
+#include "platform/engine.h"
 
 #include <fmt/format.h>
 
-#include <memory>
 
 bool LocationRunJob::Start(const std::string& locationId, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  auto* service = LocationsController::instance;
+  LocationsController* service = LocationsController::instance;
   if (!service) return fail("the locations service is not running");
   if (!service->HasProgressLists()) service->LoadData("", "");
   auto info = service->GetLocationProgress(locationId);
   if (!info) return fail("unknown location " + locationId);
-  // A job without a hub presses Play on a window of its own, kept alive so a
-  // reachability check that answers later still finds it.
-  static std::unique_ptr<UI_Locations> jobWindow;
+  // A job without a hub presses Play on a window of its own, kept across the
+  // scene load so a reachability check that answers later still finds it.
   UI_Locations* window = UI_Locations::instance;
-  if (!window || window == jobWindow.get()) {
-    if (!jobWindow) jobWindow = std::make_unique<UI_Locations>();
-    window = jobWindow.get();
+  if (!window) {
+    GameObject* holder = GameObject::Create("LocationRunJob");
+    Object::DontDestroyOnLoad(holder);
+    window = holder->AddComponent<UI_Locations>();
   }
   window->locationCurr = info;
   if (!window->Click_Play()) return fail("Play was refused (no connectivity, allowance or fuel ticket)");
@@ -32,7 +32,7 @@ bool LocationRunJob::Start(const std::string& locationId, std::string* error) {
 }
 
 std::string LocationRunJob::Report(const std::string& locationId) {
-  auto* service = LocationsController::instance;
+  LocationsController* service = LocationsController::instance;
   auto info = service ? service->GetLocationProgress(locationId) : nullptr;
   if (!info || !info->locationData) return locationId + ": unknown location";
   std::string best = "no time yet";

@@ -3,12 +3,12 @@
 #include "career/CareerLinks.h"
 #include "career/ProgressText.h"
 #include "core/stores/ProgressStore.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <set>
 
-LocationsController* LocationsController::instance = nullptr;
+DUSTLINE_COMPONENT(LocationsController)
 
 namespace {
 
@@ -22,6 +22,36 @@ std::string JoinBlank(const std::vector<std::string>& parts) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void LocationsController::Describe(FieldVisitor& f) {
+  f("locationChecker", locationChecker);
+  f("rewardK", rewardK);
+  f("expK", expK);
+  f("rewardFinish", rewardFinish);
+  f("expFinish", expFinish);
+  f("catalogueDirectory", catalogueDirectory);
+}
+
+void LocationsController::Awake() {
+  if (!Singleton::KeepFirst(instance, this)) return;
+  if (!locationChecker) locationChecker = GetComponent<LocationChecker>();
+  if (areasData.empty()) {
+    areasData = catalogueDirectory.empty() ? LocationsCatalogue::LoadDefault()
+                                           : LocationsCatalogue::LoadFromDirectory(catalogueDirectory);
+  }
+  SceneManager::sceneLoaded.Add(this, "OnSceneLoaded", [this](Scene scene, LoadSceneMode mode) {
+    // An additive load puts something next to the current run (a screen); it
+    // starts no run of its own.
+    if (mode == LoadSceneMode::Single) OnSceneLoaded(scene.name);
+  });
+}
+
+void LocationsController::OnDestroy() {
+  SceneManager::sceneLoaded.Remove(this, "OnSceneLoaded");
+  if (instance.Get() == this) instance.Reset();
+}
 
 // ---------------------------------------------------------------- texts
 

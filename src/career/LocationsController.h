@@ -3,29 +3,41 @@
 // progress over it (bought, finished, best times, cars), the current area,
 // location and car of a run, and the unlock questions the windows, tutorials
 // and feature gates ask. Persistent: it lives on the boot scene's service
-// object together with its run timer and survives every scene load.
+// object together with its run timer and survives every scene load; a later
+// copy (a scene that carries its own for running alone) removes its object.
 
 #include "career/AreaInfo.h"
+#include "career/LocationChecker.h"
 #include "career/LocationInfo.h"
 #include "career/LocationsCatalogue.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class LocationChecker;
-
-class LocationsController {
+class LocationsController : public Component {
  public:
-  static LocationsController* instance;
+  static inline Ref<LocationsController> instance;
 
   // --- designer fields ---
-  LocationChecker* locationChecker = nullptr;  // the run timer on the same object
+  Ref<LocationChecker> locationChecker;  // the run timer; the one on the same object when unset
   float rewardK = 1;
   float expK = 0.4f;
   int rewardFinish = 1000;
   int expFinish = 1000;
+  // Where the area and location records are read from on waking ("" = the
+  // shipped catalogue); a catalogue already set (tests) is kept.
+  std::string catalogueDirectory;
   LocationsCatalogue::Areas areasData;  // career order; each area lists its locations in order
+
+  // --- lifecycle ---
+  // The first one registers, survives scene loads, reads the catalogue and
+  // follows every scene load; a later copy destroys its object.
+  void Awake() override;
+  void OnDestroy() override;
+  void Describe(FieldVisitor& f) override;
 
   // --- progress (absent until the first LoadData) ---
   std::vector<std::shared_ptr<LocationInfo>> locationsProgress;

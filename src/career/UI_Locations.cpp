@@ -3,24 +3,22 @@
 #include "career/CareerLinks.h"
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
-#include "platform/log.h"
+#include "platform/engine.h"
 
-UI_Locations* UI_Locations::instance = nullptr;
+DUSTLINE_COMPONENT(UI_Locations)
 
-UI_Locations::UI_Locations() { instance = this; }
+UI_Locations::UI_Locations() {
+  // Registered from construction: the reachability check presses Play again
+  // through `instance`, also before the window's first frame.
+  instance = this;
+  RegisterMethod("isCheckInetTrue", [this] { isCheckInetTrue(); });
+}
 
 UI_Locations::~UI_Locations() {
-  if (instance == this) instance = nullptr;
+  if (instance.Get() == this) instance.Reset();
 }
 
-void UI_Locations::Update(float unscaledDeltaTime) {
-  if (rearmIn < 0) return;
-  rearmIn -= unscaledDeltaTime;
-  if (rearmIn <= 0) {
-    rearmIn = -1;
-    isCheckInetTrue();
-  }
-}
+void UI_Locations::Describe(FieldVisitor& f) { f("go_alertFuel", go_alertFuel); }
 
 bool UI_Locations::Click_Play() {
   if (!locationCurr || !locationCurr->locationData) {
@@ -28,7 +26,7 @@ bool UI_Locations::Click_Play() {
     return false;
   }
   // Connectivity first: the offline allowance and the no-ads product stand in for it.
-  bool allowed = ProgressStore::GetBool("DisableAds", false) || CareerLinks::AdRating() != 0 ||
+  bool allowed = CareerLinks::IsDisableAds() || CareerLinks::AdRating() != 0 ||
                  CareerLinks::IsInternet();
   if (!allowed) {
     if (isCheckInet && !pressFromCheck) {
@@ -42,7 +40,7 @@ bool UI_Locations::Click_Play() {
       isCheckInet = false;  // no checker to ask: fall through to the window
     }
     CareerLinks::ShowNoInternetWindow();
-    rearmIn = 1.0f;
+    Invoke("isCheckInetTrue", 1.0f);
     return false;
   }
 
@@ -50,14 +48,21 @@ bool UI_Locations::Click_Play() {
     if (CareerLinks::FuelSingle() <= 0) {
       Log::Error("Не хватает бензина!");
       alertFuelShown = true;
+      if (go_alertFuel) go_alertFuel->SetActive(true);
       return false;
     }
     CareerLinks::SpendFuelTicket();
   }
 
   const std::string carName = CareerLinks::GarageCarSettingsName();
-  ProgressStore::SetString("curCarName", carName);
-  ProgressStore::SetInt("currenCar", CareerLinks::CatalogueIndexOfSettingsName(carName));
+  if (!carName.empty()) {
+    ProgressStore::SetString("curCarName", carName);
+    ProgressStore::SetInt("currenCar", CareerLinks::CatalogueIndexOfSettingsName(carName));
+  } else {
+    // No garage car shown and none stored (a fresh job without the hub): the
+    // run drives its own default car rather than a car named "".
+    Log::Debug("UI_Locations: no garage car; the run takes its default car");
+  }
   ProgressStore::Save();
   CareerLinks::PushSave();
 

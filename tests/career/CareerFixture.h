@@ -1,6 +1,7 @@
 #pragma once
 // A small career for tests: two areas of three locations each, with a par
-// time, a star car and prices, and a live locations service over it.
+// time, a star car and prices, and a live locations service over it. Its
+// scenes are not shipped, so starting a run here loads nothing.
 
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
@@ -16,12 +17,12 @@ inline const char* kTestAreasJson = R"({"version":1,"areas":[
 ]})";
 
 inline const char* kTestLocationsJson = R"({"version":1,"locations":[
-  {"Id":"Location_1_1","sceneName":"level_1","time":60,"carForStar":"MiJeep","price":100},
-  {"Id":"Location_1_2","sceneName":"level_2","time":75,"carForStar":"MiJeep","price":200},
-  {"Id":"Location_1_3","sceneName":"Location_1_3","time":90,"carForStar":"Truck","price":300},
-  {"Id":"Location_2_1","sceneName":"Location_2_1","time":60,"carForStar":"Truck","price":400},
-  {"Id":"Location_2_2","sceneName":"Location_2_2","time":60,"carForStar":"Truck","price":500},
-  {"Id":"Location_2_3","sceneName":"Location_2_3","time":60,"carForStar":"Truck","price":600}
+  {"Id":"Location_1_1","sceneName":"test_1_1","time":60,"carForStar":"MiJeep","price":100},
+  {"Id":"Location_1_2","sceneName":"test_1_2","time":75,"carForStar":"MiJeep","price":200},
+  {"Id":"Location_1_3","sceneName":"test_1_3","time":90,"carForStar":"Truck","price":300},
+  {"Id":"Location_2_1","sceneName":"test_2_1","time":60,"carForStar":"Truck","price":400},
+  {"Id":"Location_2_2","sceneName":"test_2_2","time":60,"carForStar":"Truck","price":500},
+  {"Id":"Location_2_3","sceneName":"test_2_3","time":60,"carForStar":"Truck","price":600}
 ]})";
 
 class CareerTest : public ::testing::Test {

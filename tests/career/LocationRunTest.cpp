@@ -3,6 +3,8 @@
 
 #include "career/LocationChecker.h"
 #include "career/UI_Locations.h"
+#include "core/CarSettings.h"
+#include "platform/engine.h"
 #include "rewards/FuelTicketController.h"
 
 namespace {
@@ -14,21 +16,24 @@ class LocationRunTest : public CareerTest {
     service->LoadData("", "");
     checker = std::make_unique<LocationChecker>();
     service->locationChecker = checker.get();
-    window = std::make_unique<UI_Locations>();
+    window = GameObject::Create("Locations")->AddComponent<UI_Locations>();
     window->locationCurr = service->GetLocationProgress("Location_1_2");
+    garageCar.name = "MiJCar";  // the car the garage shows
+    CarSettings::instance = &garageCar;
   }
   void TearDown() override {
-    window.reset();
     checker.reset();
     CareerTest::TearDown();
   }
   // Frames of 1/60 s, the way the game clock steps.
   void RunTimer(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) checker->Update(1.0f / 60);
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) checker->Advance(1.0f / 60);
   }
 
+  EngineWorld world;
+  CarSettings garageCar;
   std::unique_ptr<LocationChecker> checker;
-  std::unique_ptr<UI_Locations> window;
+  UI_Locations* window = nullptr;
 };
 
 TEST_F(LocationRunTest, PlayIsAllowedByNoAdsOrAllowanceAndRefusedOtherwise) {
@@ -55,17 +60,31 @@ TEST_F(LocationRunTest, RefusedPlayRearmsTheCheckAfterASecond) {
   ProgressStore::SetInt("ADRating", 0);
   EXPECT_FALSE(window->Click_Play());
   EXPECT_FALSE(window->isCheckInet);
-  window->Update(0.5f);
+  Engine::RunSeconds(0.5);
   EXPECT_FALSE(window->isCheckInet);
-  window->Update(0.6f);
+  Engine::RunSeconds(0.6);
   EXPECT_TRUE(window->isCheckInet);
 }
 
 TEST_F(LocationRunTest, PlayStoresTheCarAndStartsTheLocation) {
-  ProgressStore::SetString("curCarName", "NoSuchCar");
+  garageCar.name = "NoSuchCar";
   ASSERT_TRUE(window->Click_Play());
+  EXPECT_EQ(ProgressStore::GetString("curCarName"), "NoSuchCar");
   EXPECT_EQ(ProgressStore::GetInt("currenCar", -1), 0);  // no catalogue car carries the name
   EXPECT_EQ(service->locationCurr->Id(), "Location_1_2");
+}
+
+TEST_F(LocationRunTest, WithoutAGarageCarPlayKeepsTheStoredCar) {
+  CarSettings::instance = nullptr;
+  ProgressStore::SetString("curCarName", "MiJeep");
+  ASSERT_TRUE(window->Click_Play());
+  EXPECT_EQ(ProgressStore::GetString("curCarName"), "MiJeep");
+  ProgressStore::DeleteKey("curCarName");
+  ProgressStore::DeleteKey("currenCar");
+  service->ResetCurrInfo();
+  ASSERT_TRUE(window->Click_Play());  // nothing stored: the run picks its own default car
+  EXPECT_FALSE(ProgressStore::HasKey("curCarName"));
+  EXPECT_FALSE(ProgressStore::HasKey("currenCar"));
 }
 
 TEST_F(LocationRunTest, NoFuelTicketShowsTheAlertAndStoresNothing) {
@@ -85,7 +104,7 @@ TEST_F(LocationRunTest, TimerCountsFromTheLastStartAndNotAcrossAContinue) {
   RunTimer(30);  // crashed here and restarted
   checker->StartGame();
   RunTimer(20);
-  checker->Update(0);  // paused frames do not count
+  checker->Advance(0);  // paused frames do not count
   RunTimer(20);        // a continue does not restart the timer
   checker->FinishGame();
   auto& loc = Loc("Location_1_2");
@@ -118,9 +137,9 @@ TEST_F(LocationRunTest, ASecondFinishOfOneAttemptBringsNoTime) {
 
 TEST_F(LocationRunTest, OnlyTheStartedSceneCountsAsALocationRun) {
   service->LoadLocationLevel(service->GetLocationProgress("Location_1_3"));
-  service->OnSceneLoaded("Location_1_3");
+  service->OnSceneLoaded("test_1_3");
   EXPECT_TRUE(service->IsLocationRun());
-  service->OnSceneLoaded("Location_1_3");  // a restart reloads the same scene
+  service->OnSceneLoaded("test_1_3");  // a restart reloads the same scene
   ASSERT_TRUE(service->locationCurr);
   EXPECT_TRUE(service->IsLocationRun());
   service->OnSceneLoaded("menu");
@@ -138,7 +157,7 @@ TEST_F(LocationRunTest, OnlyTheStartedSceneCountsAsALocationRun) {
 namespace {
 
 TEST_F(LocationRunTest, JobStartsALocationAndReportsWhatTheCareerRecorded) {
-  window.reset();  // the headless job has no hub window
+  Object::DestroyImmediate(window->gameObject);  // the headless job has no hub window
   std::string error;
   EXPECT_FALSE(LocationRunJob::Start("Location_9_9", &error));
   EXPECT_NE(error.find("unknown location"), std::string::npos);
@@ -146,7 +165,7 @@ TEST_F(LocationRunTest, JobStartsALocationAndReportsWhatTheCareerRecorded) {
   EXPECT_EQ(service->locationCurr->Id(), "Location_1_1");
   EXPECT_EQ(LocationRunJob::Report("Location_1_1"), "Location_1_1 : 0 stars, best time no time yet");
   checker->StartGame();
-  for (int i = 0; i < 61 * 60; ++i) checker->Update(1.0f / 60);
+  for (int i = 0; i < 61 * 60; ++i) checker->Advance(1.0f / 60);
   checker->FinishGame();
   EXPECT_EQ(LocationRunJob::Report("Location_1_1"), "Location_1_1 : 1 stars, best time 01:01");
 }
