@@ -3,6 +3,8 @@
 #include "app/HeadlessRun.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
+#include "online/StartupJob.h"
+#include "platform/host_config.h"
 #include "platform/engine.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -63,16 +65,36 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   DeviceStorage::SetCurrent(storage.get());
 
   int code = kExitOk;
-  switch (options.mode) {
-    case AppOptions::Mode::Scene: code = RunScene(options, out, err); break;
-    case AppOptions::Mode::Level: code = RunLevels(options, out, err); break;
-    case AppOptions::Mode::Location: code = RunLocation(options, out, err); break;
+  if (options.mode == AppOptions::Mode::Scene) {
+    code = RunScene(options, out, err);
+  } else {
+    // A world of its own first: shutting the engine down drops queued service answers.
+    Engine::Shutdown();
+    // The online stand-ins keep their data (the backend's accounts) in the same
+    // data directory, so a second start signs in to the same account.
+    HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    code = StartUp(out, err);
+    if (code == kExitOk)
+      code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    Engine::Shutdown();
+    HostServices::UninstallAll();
   }
 
   if (!storage->Save()) Log::Error("dustline: the last save did not reach the disk");
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
   return code;
+}
+
+int App::StartUp(std::ostream& out, std::ostream& err) {
+  std::string error;
+  std::optional<StartupReport> start = StartupJob::Run(kMaxStartSeconds, error);
+  if (!start) {
+    err << "dustline: " << error << "\n";
+    return kExitUsage;
+  }
+  out << StartupJob::Format(*start);
+  return kExitOk;
 }
 
 int App::RunScene(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -90,10 +112,8 @@ int App::RunScene(const AppOptions& options, std::ostream& out, std::ostream& er
 
 int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err) {
   for (int i = 0; i < options.runs; ++i) {
-    Engine::Shutdown();
     std::string error;
     std::optional<RunJobReport> report = RunJob::Play(options.level, options.maxRunSeconds, error);
-    Engine::Shutdown();
     if (!report) {
       err << "dustline: " << error << "\n";
       return kExitUsage;
@@ -106,7 +126,6 @@ int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& e
 
 int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err) {
   for (int i = 0; i < options.runs; ++i) {
-    Engine::Shutdown();
     std::string error;
     std::optional<RunJobReport> report;
     if (LocationRunJob::Start(options.location, &error)) {
@@ -116,14 +135,12 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
     }
     if (!report) {
-      Engine::Shutdown();
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     out << RunJob::Format(*report);
     out << LocationRunJob::Report(options.location) << "\n";
-    Engine::Shutdown();
   }
   return kExitOk;
 }

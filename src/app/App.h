@@ -26,12 +26,16 @@ class App {
 
   static int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
   static int Run(const AppOptions& options, std::ostream& out, std::ostream& err);
+  // Boot scene, internet verdict, sign-in, data check, then the "menu" hub.
+  static int StartUp(std::ostream& out, std::ostream& err);
   static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";
+  // The longest simulated start-up (boot to "menu") before giving up.
+  static constexpr double kMaxStartSeconds = 30.0;
   // Where the scene files are: data/scenes of the game's content.
   static std::string ScenePath(const std::string& scene);
   // Scene names are plain file names: no separators, no dots leading out.

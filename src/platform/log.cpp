@@ -1,11 +1,22 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+// The host may ask for more lines with DUSTLINE_LOG=debug|info|warning|error.
+LogLevel LevelFromEnvironment() {
+  const char* v = std::getenv("DUSTLINE_LOG");
+  if (v == nullptr) return LogLevel::Warning;
+  std::string_view s(v);
+  if (s == "debug") return LogLevel::Debug;
+  if (s == "info") return LogLevel::Info;
+  if (s == "error") return LogLevel::Error;
+  return LogLevel::Warning;
+}
 struct LogState {
   Log::Sink sink;
-  LogLevel minLevel = LogLevel::Warning;
+  LogLevel minLevel = LevelFromEnvironment();
   std::mutex mutex;  // the HTTP stand-ins log from their worker threads
 };
 LogState& State() {

@@ -20,7 +20,7 @@ DUSTLINE_ENUM_NAMES(Image::Type, {0, "Simple"}, {1, "Sliced"}, {2, "Tiled"}, {3,
 void Image::Describe(FieldVisitor& f) {
   Graphic::Describe(f);
   f("sprite", sprite);
-  f("type", type);
+  f("imageType", type);  // "type" in a content file names the component itself
   f("fillAmount", fillAmount);
   f("preserveAspect", preserveAspect);
   fillAmount = Mathf::Clamp01(fillAmount);
