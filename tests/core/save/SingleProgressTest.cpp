@@ -9,6 +9,7 @@
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
+#include "platform/storage.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/StuffController.h"
 
@@ -273,6 +274,7 @@ TEST_F(SaveTest, ShortTextsMergeTheirFieldsAndAreSaved) {
     EXPECT_EQ(ProgressStore::GetInt("exp"), 900) << n;
     EXPECT_EQ(ProgressStore::GetInt("numTrail"), n > SPS::NumTrail ? 6 : 0) << n;
     EXPECT_TRUE(Rewrite()) << n;
+    EXPECT_FALSE(DeviceStorage::Active().HasPendingChanges()) << n;
     EXPECT_TRUE(PlayerInfoOffline::isInit) << n;
   }
 }
@@ -316,6 +318,7 @@ TEST_F(SaveTest, LegacyLineWithMoney) {
   EXPECT_FALSE(ProgressStore::GetBool("OfferCar"));
   EXPECT_TRUE(log.Contains("ForceOpenCar: TimeCar", LogLevel::Error));
   EXPECT_TRUE(Rewrite());
+  EXPECT_FALSE(DeviceStorage::Active().HasPendingChanges());
   EXPECT_TRUE(PlayerInfoOffline::isInit);
 }
 
