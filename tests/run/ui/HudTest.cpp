@@ -224,3 +224,26 @@ TEST_F(UiFixture, ProgressMarkersBelongToCheckpointChildrenByIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiFixture, SpeedNeedleAndReadOutFollowTheCar) {
+  struct Case {
+    float kmh, needle;
+  } cases[] = {{0, 0}, {72, 72 / -140.0f * 260}, {144, 144 / -140.0f * 260}};  // whole metres per second
+  for (const Case& c : cases) {
+    GameObject* needle = GameObject::Create("SpeedNeedle");
+    ui->ArrowSpeed = needle->transform;
+    ui->HUD_speed = GameObject::Create("SpeedText")->AddComponent<Text>();
+    ui->curS = c.kmh - 0.5f;
+    GameObject* car = GameObject::Create("Car");
+    car->AddComponent<Rigidbody>()->SetVelocity(Vector3{c.kmh / 3.6f, 0, 0});
+    car->AddComponent<VehicleRules>();
+    for (int i = 0; i < 120; ++i) ui->HudStep(1.0f / 60);
+    EXPECT_NEAR(Mathf::DeltaAngle(needle->transform->LocalEulerAngles().z, c.needle), 0, 1.0f) << c.kmh;
+    EXPECT_EQ(ui->HUD_speed->text, fmt::format("{} km/h", static_cast<int>(c.kmh))) << c.kmh;
+    Object::DestroyImmediate(car);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The shipped screens of a level load whole: every element the screen
 // controller, the pedals and the trick pop-up refer to is there.
 
+#include "core/AllData.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "run/MobileInputController.h"
@@ -37,6 +38,17 @@ TEST(LevelUiContent, TheScreensTemplateLoadsWithEveryReference) {
   EXPECT_NE(MobileInputController::instance->right, nullptr);
   ASSERT_NE(UI_RewardedAction::instance, nullptr);
   EXPECT_TRUE(UI_RewardedAction::instance->canvasGroup && UI_RewardedAction::instance->txt_Reward);
+}
+
+TEST(LevelUiContent, EveryTrickKindHasAShippedMedal) {
+  EngineWorld world;
+  AllData* data = GameObject::Create("AllData")->AddComponent<AllData>();
+  for (int k = 0; k <= static_cast<int>(TrickType::Flips); ++k) {
+    const auto medal = data->GetMedal(static_cast<TrickType>(k));
+    ASSERT_NE(medal, nullptr) << k;
+    EXPECT_GT(medal->valMax, 0);
+    EXPECT_EQ(medal->displayName.find_first_of(" ,&/"), std::string::npos) << medal->displayName;
+  }
 }
 
 }  // namespace
