@@ -202,7 +202,8 @@ void ApplyPercent(const std::string& token, const std::string& key, float minVal
   ProgressStore::SetInt(key, RoundPercent(CarSettings::ClampPercent(static_cast<float>(*v), minValue, maxValue)));
 }
 
-void ApplyRecord(const std::string& text, SingleMerge& m) {
+// False when the record names no catalogue car (and was skipped).
+bool ApplyRecord(const std::string& text, SingleMerge& m) {
   CarsList* list = Catalogue();
   const Rec rec = Rec::Parse(text);
   const std::string& t = rec.Text(Rec::TemplateName);
@@ -210,13 +211,10 @@ void ApplyRecord(const std::string& text, SingleMerge& m) {
   // a record named after a purchase flag ("DisableAds", "SUVsPack") sets nothing.
   const int id = list->FindCarID(t);
   const CarSettings* car = id >= 0 ? CarsList::SettingsOf(list->cars[static_cast<size_t>(id)].Get()) : nullptr;
-  if (car == nullptr) {
-    Log::Warning("SingleDataController: record for \"{}\", not a catalogue car; skipped", t.substr(0, 64));
-    return;
-  }
+  if (car == nullptr) return false;
   if (rec.Count() < Rec::minimumFields) {
     m.Rewrite("short car record");
-    return;
+    return true;
   }
   const std::string& n = car->name;
   if (TextTokens::ParseBool(rec.Text(Rec::Open)) == true) {
@@ -232,11 +230,11 @@ void ApplyRecord(const std::string& text, SingleMerge& m) {
 
   if (rec.Count() < Rec::upgradeFields) {
     m.Rewrite("car record without upgrades");
-    return;
+    return true;
   }
   if (n.empty()) {
     Log::Error("SingleDataController: car {} has no settings name; its upgrades are not applied", t);
-    return;
+    return true;
   }
   ApplyLevel(rec.Text(Rec::FuelLevel), "fuel" + n);
   ApplyLevel(rec.Text(Rec::WinchLevel), "winch" + n);
@@ -251,9 +249,10 @@ void ApplyRecord(const std::string& text, SingleMerge& m) {
   ApplyPercent(rec.Text(Rec::Suspension), "Suspension" + n, car->minSuspension, car->maxSuspension);
   if (rec.Count() < Rec::fieldCount) {
     m.Rewrite("car record without the free size flag");
-    return;
+    return true;
   }
   if (const auto free = TextTokens::ParseBool(rec.Text(Rec::FreeSize))) ProgressStore::SetBool("FreeSize" + n, *free);
+  return true;
 }
 
 void ApplyCars(const SPS& s, SingleMerge& m) {
@@ -263,7 +262,17 @@ void ApplyCars(const SPS& s, SingleMerge& m) {
     return;
   }
   if (s.Has(SPS::Cars) && !s.Text(SPS::Cars).empty()) {
-    for (const std::string& record : TextTokens::Split(s.Text(SPS::Cars), ' ')) ApplyRecord(record, m);
+    size_t unknown = 0;
+    std::string firstUnknown;
+    for (const std::string& record : TextTokens::Split(s.Text(SPS::Cars), ' ')) {
+      if (ApplyRecord(record, m)) continue;
+      if (unknown++ == 0) firstUnknown = record.substr(0, 64);
+    }
+    // One line for all of them: a damaged text can hold thousands.
+    if (unknown > 0) {
+      Log::Warning("SingleDataController: {} records for cars not in the catalogue skipped (first \"{}\")", unknown,
+                   firstUnknown);
+    }
     return;
   }
   // No records (an old save): the cars the experience has reached are owned. An
