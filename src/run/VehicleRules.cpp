@@ -189,11 +189,15 @@ void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
   if (TrickDetect* tricks = TrickDetect::instance) tricks->isCanAddStat = false;
   if (UI_Controller::instance) UI_Controller::instance->ShowAlertDead();
   fuel += 0.33f * fuelMax;
+  // Upright, facing along +x, 3 higher. The body takes the pose itself: setting
+  // its position alone would write its old, overturned rotation back.
   const Vector3 p = transform->Position();
-  transform->SetPositionAndRotation(Vector3{p.x, p.y + 3, p.z}, Quaternion::Euler(0, 90, 0));
+  const Vector3 lifted{p.x, p.y + 3, p.z};
+  const Quaternion upright = Quaternion::Euler(0, 90, 0);
+  transform->SetPositionAndRotation(lifted, upright);
   if (body != nullptr) {
-    body->SetPosition(transform->Position());
-    body->SetRotation(transform->Rotation());
+    body->SetRotation(upright);
+    body->SetPosition(lifted);
   }
   overturnTimer = 0;
   if (controller) controller->overturnTimer = 0;

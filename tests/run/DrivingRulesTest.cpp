@@ -7,6 +7,9 @@
 #include "run/CameraController.h"
 #include "run/FuelController.h"
 #include "run/HeadController.h"
+#include "run/MobileInputController.h"
+#include "run/StepInterpolation.h"
+#include "run/TrickDetect.h"
 
 namespace {
 
@@ -62,6 +65,77 @@ TEST_F(RunFixture, GodModeRightsARoofedSlowCarAfterOneAndAHalfSeconds) {
       EXPECT_NEAR(car->fuel, 30 + 0.33f * 60, 1e-3f);
       EXPECT_NEAR(car->transform->Position().y, 3, 1e-4f);
     }
+  }
+}
+
+TEST_F(RunFixture, GodModeResetUprightsAndPausesTricksAndSmoothingForASecond) {
+  VehicleRules* car = PlaceCar(0);
+  car->gameObject->AddComponent<Rigidbody>();
+  auto* smoother = car->gameObject->AddComponent<StepInterpolation>();
+  auto* tricks = car->gameObject->AddComponent<TrickDetect>();
+  Engine::StepFrames(1);
+  ChooseBonus("GodMode");
+  car->transform->SetEulerAngles(Vector3{0, 90, 180});
+  car->OverturnStep(0.02f, 3, 180);
+  EXPECT_FALSE(smoother->Enabled());  // no in-between drawing while it lies there
+  for (int i = 0; i < 80; ++i) car->OverturnStep(0.02f, 3, 180);
+  const Vector3 euler = car->transform->EulerAngles();
+  EXPECT_NEAR(euler.x, 0, 1e-3f);
+  EXPECT_NEAR(euler.y, 90, 1e-3f);
+  EXPECT_NEAR(euler.z, 0, 1e-3f);
+  EXPECT_FALSE(tricks->isCanAddStat);
+  Engine::RunSeconds(1.1);
+  EXPECT_TRUE(smoother->Enabled());
+  EXPECT_TRUE(tricks->isCanAddStat);
+}
+
+TEST_F(RunFixture, AirControlTurnsTheCarWithAtLeastThreeWheelsUp) {
+  struct Case {
+    int off, layout;
+    float throttle, brake, left, right;
+    bool bot;
+    int sign;  // of the spin about the world z axis
+  } cases[] = {
+      {2, 1, 1, 0, 0, 0, false, 0},  {3, 1, 1, 0, 0, 0, false, 1},  {4, 1, 0, 1, 0, 0, false, -1},
+      {3, 2, 1, 0, 0, 1, false, -1}, {3, 2, 0, 0, 1, 0, false, 1},  {3, 0, 1, 0, 0, 0, false, 0},
+      {4, 1, 1, 0, 0, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    VehicleRules* car = PlaceCar(0);
+    auto* body = car->gameObject->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    car->forceRot = 50;
+    car->isBot = c.bot;
+    car->throttleInput = c.throttle;
+    car->brakeInput = c.brake;
+    car->leftInput = c.left;
+    car->rightInput = c.right;
+    Engine::StepFrames(1);
+    car->AirControlStep(0.02f, c.off, c.layout);
+    Engine::RunSeconds(0.05);
+    const float spin = body->AngularVelocity().z;
+    const int sign = spin > 1e-4f ? 1 : (spin < -1e-4f ? -1 : 0);
+    EXPECT_EQ(sign, c.sign) << "off " << c.off << " layout " << c.layout;
+    Object::DestroyImmediate(car->gameObject);
+  }
+}
+
+TEST(FuelShare, OnlyLevelFourKeepsTheDesignerThrottleShare) {
+  struct Case {
+    const char* scene;
+    float coef, halfThrottleBurn;
+  } cases[] = {{"level_4", 0.65f, 1.2375f}, {"level_1", 1, 1.85f}};
+  for (const Case& c : cases) {
+    EngineWorld world;
+    SceneManager::LoadSceneFromText(
+        R"({"objects": [{"name": "Car", "components": [{"type": "VehicleRules", "coef4level": 0.65}]}]})", c.scene);
+    Engine::StepFrames(1);
+    ASSERT_TRUE(VehicleRules::instance);
+    VehicleRules* car = VehicleRules::instance;
+    EXPECT_FLOAT_EQ(car->coef4level, c.coef) << c.scene;
+    car->fuel = 10;
+    car->FuelStep(1, 0.5f);
+    EXPECT_NEAR(10 - car->fuel, c.halfThrottleBurn, 1e-5f) << c.scene;
   }
 }
 
