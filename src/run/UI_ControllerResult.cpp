@@ -112,6 +112,10 @@ void UI_Controller::FollowRun() {
   const bool finished = level->runEnd == RunEnd::Finish || level->runEnd == RunEnd::EndOfTrack ||
                         level->runEnd == RunEnd::Distance;
   EndGame(finished);
+  // A location run that reached the end of its track was recorded by the
+  // location timer, whose finish asks for the end-of-location interstitial;
+  // asking here as well keeps it to one request per scene either way.
+  if (finished && CurrentLocation() != nullptr) ShowAds();
   if (level->runEnd != RunEnd::Finish) return;
   // The finish: banner first, then the quest panel and the medals behind it.
   ShowFinishWindow(1.0f);

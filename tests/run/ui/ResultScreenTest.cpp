@@ -159,10 +159,12 @@ TEST_F(UiFixture, AHandlerOfAGoneScreenIsNeverCalled) {
 }
 
 TEST_F(UiFixture, OneInterstitialAcrossAFinishAndARestart) {
+  SetLocation(QuestType::None, 0);
   VehicleRules* car = PlaceCar(100);
   EnterCheckpoint(true, true, false, car->gameObject);
   Engine::StepFrames(2);
-  ui->ShowAds();  // the location run's finish asks for it
+  EXPECT_EQ(ads->Placement, "int_loc_end");
+  ui->ShowAds();  // the location timer's finish asks once more
   EXPECT_EQ(ads->Placement, "int_loc_end");
   ui->Restart();
   EXPECT_TRUE(ui->showedAds);
