@@ -5,14 +5,24 @@ made from its description: a flat start, rolling hills whose height grows with
 `hills`, a few ramps, and a flat finish apron. Slopes are capped so that a car
 holding the throttle always gets through; that is what the drive test checks.
 """
+import json
 import math
 import random
 
-TEMPLATE_SCENE = "level_template"  # placeholder until the run's level scene is known
+TEMPLATE_SCENE = "level_template"  # the run's level scene: every location scene starts from its objects
 STEP = 5.0          # metres between profile points
-MAX_SLOPE = 0.36    # rise over run, about 20 degrees
+MAX_SLOPE = 0.24    # rise over run, about 16 degrees: a climb every car takes holding the throttle
 START_FLAT = 30.0
 FINISH_FLAT = 40.0
+CREST_RADIUS = 150.0   # metres: the tightest crest, about (30 m/s)^2 / g
+HOLLOW_RADIUS = 60.0  # metres: the tightest hollow
+MAX_ROUNDING_PASSES = 5000
+BACK_GROUND = 60.0  # flat ground behind the spawn
+RUN_OUT = 80.0      # flat ground past the end of the profile
+TRIGGER = [4, 20, 30]   # checkpoint trigger box (x, y, z)
+CAN = [2, 8, 30]        # fuel can and key trigger box: tall, so a car hopping a crest still takes it
+CAN_SPACING = 110.0     # most metres between two fuel cans
+PAR_MARGIN = 1.2        # par time over the scripted driver's time
 
 
 class Track:
@@ -50,14 +60,38 @@ class Track:
         for i in range(n - 2, -1, -1):
             lim = MAX_SLOPE * STEP
             ys[i] = max(min(ys[i], ys[i + 1] + lim), ys[i + 1] - lim)
-        # Back to ground level at both ends after the cap.
+        # Round every crest and hollow. A car at full throttle leaves the ground
+        # on a crest tighter than v^2/g, and in the air held throttle tips it
+        # backwards; a tight hollow stops it dead. Points where the bend is too
+        # sharp move towards their neighbours until no bend exceeds its limit;
+        # averaging neighbours keeps every slope within the cap.
+        for _ in range(MAX_ROUNDING_PASSES):
+            bent = False
+            out = ys[:]
+            for i in range(1, n - 1):
+                k = (ys[i + 1] - 2 * ys[i] + ys[i - 1]) / (STEP * STEP)
+                if k < -1.0 / CREST_RADIUS or k > 1.0 / HOLLOW_RADIUS:
+                    out[i] = (ys[i - 1] + 2 * ys[i] + ys[i + 1]) / 4
+                    bent = True
+            ys = out
+            if not bent:
+                break
         self.points = [(round(x, 2), round(y, 2)) for x, y in zip(xs, ys)]
+        # Ground behind the start and past the finish, so the car has room to
+        # settle at the spawn and to roll on after the finish line.
+        self.ground = [(-BACK_GROUND, 0.0)] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
         self.seed = t["seed"]
         self.checkpoints = [round(self.length * f / 4.0, 1) for f in (1, 2, 3)]
         self.finish = round(self.length - FINISH_FLAT / 2, 1)
-        self.cans = [round(self.length * f, 1) for f in (0.33, 0.66)]
-        # Par time: a steady 9 m/s over the track; tuned after drives.
-        self.par_time = float(math.ceil(self.length / 9.0))
+        # A full tank lasts about 200 m at full throttle; a can at least every
+        # CAN_SPACING metres keeps a car that takes each one running.
+        n_cans = max(2, math.ceil(self.length / CAN_SPACING) - 1)
+        self.cans = [round(self.length * (k + 1) / (n_cans + 1), 1) for k in range(n_cans)]
+        # Par time: a fifth over the scripted driver's time with the first car,
+        # so a clean run at full throttle earns the time star and a crash does not.
+        # Before a location has been driven, a steady 9 m/s over the track.
+        drive = loc.get("drive")
+        self.par_time = float(math.ceil(drive * PAR_MARGIN)) if drive else float(math.ceil(self.length / 9.0))
 
     def height(self, x):
         pts = self.points
@@ -69,5 +103,87 @@ class Track:
         return pts[-1][1]
 
 
+def _trigger(name, tag, x, y, size, components):
+    return {"name": name, "tag": tag, "position": [x, y, 0],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}] + components}
+
+
+def _checkpoints(track):
+    children = []
+    for i, x in enumerate(track.checkpoints, 1):
+        children.append(_trigger(f"CheckPoint{i}", "checkPoint", x, round(track.height(x) + 8, 2), TRIGGER,
+                                 [{"type": "CheckPoint"}]))
+    fx = track.finish
+    children.append(_trigger("Finish", "checkPoint", fx, round(track.height(fx) + 8, 2), TRIGGER,
+                             [{"type": "CheckPoint", "EndArea": True, "isFinish": True}]))
+    low = min(y for _, y in track.ground)
+    span = track.length + BACK_GROUND + RUN_OUT
+    mid = round(-BACK_GROUND + span / 2, 1)
+    children.append(_trigger("DeathZone", "checkPoint", mid, round(low - 40, 2), [round(span + 40, 1), 10, 60],
+                             [{"type": "CheckPoint", "Fall": True}]))
+    return {"name": "Checkpoints", "children": children}
+
+
+def _cans(track):
+    return {"name": "FuelCans", "children": [
+        _trigger(f"Fuel{i}", "Untagged", x, round(track.height(x) + 3, 2), CAN,
+                 [{"type": "FuelController", "fullFuel": ""}])
+        for i, x in enumerate(track.cans, 1)]}
+
+
+def _quest_parent(rec, track):
+    """The parent object the location's quest shows while it is armed."""
+    kind = rec["quest_Type"]
+    if kind == "None":
+        return None
+    parent = {"name": kind, "children": []}
+    if kind == "Keys":
+        # Keys sit between the checkpoints, low enough for any car to take.
+        n = max(1, int(rec["quest_ValMax"]))
+        for i in range(n):
+            x = round(START_FLAT + (track.finish - START_FLAT) * (i + 0.5) / n, 1)
+            parent["children"].append(_trigger(f"Key{i + 1}", "Untagged", x, round(track.height(x) + 3, 2), CAN,
+                                               [{"type": "KeyObj"}]))
+    elif kind == "Push":
+        # A light crate on the start flat: the car shoves it on towards the checkpoints.
+        x = START_FLAT - 12
+        parent["children"].append({
+            "name": "Crate", "position": [x, round(track.height(x) + 0.6, 2), 0],
+            "components": [
+                {"type": "Rigidbody", "mass": 15, "drag": 0.1, "angularDrag": 0.5},
+                {"type": "BoxCollider", "size": [1.2, 1.2, 1.2]},
+                {"type": "HealthController", "hpMax": 1000, "isFootball": True},
+            ]})
+    return parent
+
+
 def scene(template, rec, track):
-    raise NotImplementedError("location scenes are written once the level scene template exists")
+    """A location scene: the template's objects with this location's ground,
+    checkpoints, finish, death zone and cans; the template's water is left out
+    (no location crosses water); the quest parent is added when the location
+    has a quest."""
+    out = {"name": rec["sceneName"], "objects": []}
+    for obj in template["objects"]:
+        name = obj.get("name")
+        if name == "Ground":
+            g = json.loads(json.dumps(obj))
+            for comp in g["components"]:
+                if comp.get("type") == "TrackProfileCollider":
+                    comp["points"] = [[x, y] for x, y in track.ground]
+            out["objects"].append(g)
+        elif name == "Respawn":
+            r = json.loads(json.dumps(obj))
+            r["position"] = [0, round(track.height(0) + 0.5, 2), 0]
+            out["objects"].append(r)
+        elif name == "Checkpoints":
+            out["objects"].append(_checkpoints(track))
+        elif name == "FuelCans":
+            out["objects"].append(_cans(track))
+        elif name == "Water":
+            continue
+        else:
+            out["objects"].append(json.loads(json.dumps(obj)))
+    quest = _quest_parent(rec, track)
+    if quest:
+        out["objects"].append(quest)
+    return out

@@ -6,8 +6,11 @@
 
 Input:  data/levels/career.json   areas and their locations, each with a compact
                                   track description (seed, length, hills, ramps)
+                                  and "drive", the seconds the scripted driver
+                                  took to its finish (the par time follows from it)
 Output: data/catalogue/areas.json, data/catalogue/locations.json,
-        data/scenes/<sceneName>.json for every location whose scene this tool makes.
+        data/scenes/<sceneName>.json for every location not marked "handMadeScene"
+        (the scene name defaults to the location id).
 
 Everything is deterministic: the same description gives byte-identical files.
 """
@@ -35,7 +38,7 @@ def location_record(area_num, loc, track):
         "icon_": f"loc_{area_num}_{loc['n']}",
         "displayName_": loc["displayName_"],
         "sceneName": loc.get("sceneName", lid),
-        "time": loc.get("time", track.par_time),
+        "time": track.par_time,
         "posInMap": [loc["n"] * 250.0, 0.0],
         "carForStar": loc["carForStar"],
         "weather": loc["weather"],
@@ -71,7 +74,8 @@ def build(design, template):
             rec = location_record(area_num, loc, track)
             locations.append(rec)
             ids.append(rec["Id"])
-            if template is not None and not loc.get("sceneName"):
+            # A location may play a hand-made level scene instead of a generated one.
+            if template is not None and not loc.get("handMadeScene"):
                 files[os.path.join(SCENES, rec["sceneName"] + ".json")] = dump(
                     career_track.scene(template, rec, track))
         areas.append({

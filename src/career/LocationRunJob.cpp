@@ -1,5 +1,6 @@
 #include "career/LocationRunJob.h"
 
+#include "career/LocationChecker.h"
 #include "career/LocationsController.h"
 #include "career/UI_Locations.h"
 #include "career/ProgressText.h"
@@ -14,7 +15,15 @@ bool LocationRunJob::Start(const std::string& locationId, std::string* error) {
     return false;
   };
   LocationsController* service = LocationsController::instance;
-  if (!service) return fail("the locations service is not running");
+  if (!service) {
+    // The boot scene carries the career services; a job that starts straight
+    // on a location makes them the same way: the timer next to the service.
+    GameObject* holder = GameObject::Create("LocationsController");
+    holder->AddComponent<LocationChecker>();
+    service = holder->AddComponent<LocationsController>();
+    if (LocationsController::instance.Get() != service) return fail("the locations service did not start");
+  }
+  if (service->areasData.empty()) return fail("the career catalogue is empty");
   if (!service->HasProgressLists()) service->LoadData("", "");
   auto info = service->GetLocationProgress(locationId);
   if (!info) return fail("unknown location " + locationId);

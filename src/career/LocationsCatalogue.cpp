@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -146,6 +147,16 @@ std::shared_ptr<LocationData> ReadLocation(Reader& r, const Json& rec, const std
   if (loc->price < 0) {
     r.Fail(at + ": negative price taken as 0");
     loc->price = 0;
+  }
+  if (loc->quest_Type != QuestType::None && loc->quest_ValMax <= 0) {
+    // The run divides by the target (keys and flips counters, the cargo's
+    // health): a quest without one is played as no quest.
+    r.Fail(at + ": quest without a target (quest_ValMax <= 0) played as no quest");
+    loc->quest_Type = QuestType::None;
+  }
+  if (!std::isfinite(loc->time) || loc->time < 0) {
+    r.Fail(at + ": par time is not a number of seconds; taken as 0");
+    loc->time = 0;
   }
   return loc;
 }

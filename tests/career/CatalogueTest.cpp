@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -33,21 +35,57 @@ TEST(CatalogueTest, ShippedCareerIsWholeAndConsistent) {
   EXPECT_EQ(areas[0]->price_Money, 0);  // the first area opens by itself
 }
 
+std::string SourceRoot() { return std::string(DUSTLINE_TEST_FIXTURES) + "/../.."; }
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Every location plays a scene that is shipped, and names only shipped cars.
+TEST(CatalogueTest, ShippedLocationsNameShippedScenesAndCars) {
+  const std::string root = LocationsCatalogue::ContentRoot();
+  for (const auto& area : LocationsCatalogue::LoadDefault()) {
+    for (const auto& loc : area->locations) {
+      EXPECT_TRUE(IsFile(root + "/scenes/" + loc->sceneName + ".json")) << loc->Id << ": " << loc->sceneName;
+      EXPECT_TRUE(IsFile(root + "/templates/" + loc->carForStar + ".json")) << loc->Id << ": " << loc->carForStar;
+      if (!loc->bestTime_Reward_Car.empty()) {
+        EXPECT_TRUE(IsFile(root + "/templates/" + loc->bestTime_Reward_Car + ".json"))
+            << loc->Id << ": " << loc->bestTime_Reward_Car;
+      }
+    }
+  }
+}
+
+// The catalogue and the location scenes are written by the career tool from
+// one description and the run's level scene; a change to either without
+// running the tool leaves stale content, which this catches.
+TEST(CatalogueTest, GeneratedCareerContentIsUpToDate) {
+  const std::string tool = SourceRoot() + "/tools/make_career.py";
+  ASSERT_TRUE(IsFile(tool));
+  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  const int status = std::system(("python3 '" + tool + "' --check").c_str());
+  EXPECT_EQ(status, 0) << "run tools/make_career.py and commit what it writes";
+}
+
 TEST(CatalogueTest, BrokenRecordsAreReportedAndLeftOut) {
   const char* areas = R"({"areas":[
-    {"Id":"Area_1","price_Money":-5,"locations":["Location_1_1","Location_1_9","Location_2_1","Location_1_1"]},
+    {"Id":"Area_1","price_Money":-5,"locations":["Location_1_1","Location_1_9","Location_2_1","Location_1_1","Location_1_3"]},
     {"Id":"Area_1"}, {"Id":"Zone"}, 7]})";
   const char* locs = R"({"locations":[
     {"Id":"Location_1_1","sceneName":"a","time":"fast","weather":"Sunny","colour":1},
     {"Id":"Location_2_1","sceneName":"b","quest_Type":9},
+    {"Id":"Location_1_3","sceneName":"c","quest_Type":"Keys","quest_ValMax":0,"time":-4},
     {"Id":"Location_1_2"},
     {"Id":"Loc"}]})";
   std::vector<std::string> errors;
   auto out = LocationsCatalogue::LoadFromTexts(areas, locs, "fixture", &errors);
   ASSERT_EQ(out.size(), 1u);
-  ASSERT_EQ(out[0]->locations.size(), 1u);
+  ASSERT_EQ(out[0]->locations.size(), 2u);
   EXPECT_EQ(out[0]->price_Money, 0);
   EXPECT_EQ(out[0]->locations[0]->time, 0);  // wrong type keeps the default
+  EXPECT_EQ(out[0]->locations[1]->quest_Type, QuestType::None);  // a quest needs a target
+  EXPECT_EQ(out[0]->locations[1]->time, 0);
   auto has = [&](const std::string& needle) {
     for (const auto& e : errors) {
       if (e.find(needle) != std::string::npos) return true;
@@ -57,7 +95,7 @@ TEST(CatalogueTest, BrokenRecordsAreReportedAndLeftOut) {
   for (const char* needle : {"not a number", "names no value", "unknown field colour", "out of range",
                              "no sceneName", "unknown location Location_1_9", "another area",
                              "listed twice", "duplicate area", "Area_<digit>", "not an object",
-                             "Location_<digit>", "in no area"}) {
+                             "Location_<digit>", "in no area", "quest without a target", "par time"}) {
     EXPECT_TRUE(has(needle)) << needle;
   }
   EXPECT_TRUE(LocationsCatalogue::LoadFromTexts("{", "[]", "junk").empty());
