@@ -266,6 +266,14 @@ Vector3 PhysicsBody::Position() const {
   return FromBt(t.getOrigin());
 }
 
+bool PhysicsBody::TakePoseChange() {
+  const btTransform& t = object->getWorldTransform();
+  if (poseSeen && t == seenPose) return false;
+  seenPose = t;
+  poseSeen = true;
+  return true;
+}
+
 Quaternion PhysicsBody::Rotation() const { return FromBt(object->getWorldTransform().getRotation()); }
 
 void PhysicsBody::SetMass(float m) {

@@ -44,6 +44,9 @@ class PhysicsBody {
   void MoveKinematic(Vector3 position, Quaternion rotation);
   Vector3 Position() const;
   Quaternion Rotation() const;
+  // False when the physics pose is the one the previous call saw (a sleeping or resting
+  // body), so the owner can skip writing it back.
+  bool TakePoseChange();
 
   // --- mass ---
   void SetMass(float mass);
@@ -103,4 +106,6 @@ class PhysicsBody {
   bool single = false;  // the only shape is the collision shape itself, no compound
   std::unique_ptr<btCollisionObject> object;
   btTransform objectPose = btTransform::getIdentity();
+  btTransform seenPose;  // what TakePoseChange last saw
+  bool poseSeen = false;
 };

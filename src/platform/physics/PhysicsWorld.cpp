@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/BoxTrackProfileAlgorithm.h"
 #include "platform/physics/BulletConvert.h"
 
 #include <algorithm>
@@ -51,6 +52,23 @@ class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
+// Bullet predicts the motion of every body each step, asleep or not; a sleeping body has
+// no velocity and stays where it is, so a level full of settled props costs nothing here.
+class PhysicsWorld::SleepAwareWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(dt);
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* c, const PairFilter* f) : btCollisionDispatcher(c), filter(f) {}
@@ -68,10 +86,16 @@ PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   filter = std::make_unique<PairFilter>(*this);
   dispatcher = std::make_unique<Dispatcher>(configuration.get(), filter.get());
+  // Level ground is the only shape of the custom concave kind.
+  boxOnGround = std::make_unique<BoxTrackProfileAlgorithm::CreateFunc>();
+  dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_CONCAVE_SHAPE_TYPE, boxOnGround.get());
+  dispatcher->registerCollisionCreateFunc(CUSTOM_CONCAVE_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE, boxOnGround.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                       configuration.get());
+  dynamics = std::make_unique<SleepAwareWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+  // Only moving bodies get new bounds each step; whatever is placed by hand updates its
+  // own (PhysicsBody does), so sleeping props and the scenery are left alone.
+  dynamics->setForceUpdateAllAabbs(false);
   dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
   dynamics->setGravity(ToBt(gravity));
   // One thread, fixed order: no randomised solver order, so two runs match to the bit.

@@ -80,6 +80,8 @@ class PhysicsWorld {
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool LayersCollide(int a, int b) const;
+  // Bit b is set when layer b meets `layer`.
+  uint32_t CollisionMask(int layer) const { return layer >= 0 && layer < 32 ? layerMasks[layer] : 0xFFFFFFFFu; }
   bool queriesHitTriggers = true;
 
   // --- members ---
@@ -112,12 +114,14 @@ class PhysicsWorld {
   bool QueryHitsTriggers(QueryTriggerInteraction q) const;
 
   class Dispatcher;
+  class SleepAwareWorld;
  public:
   class PairFilter;
 
  private:
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxOnGround;  // boxes against level ground
   std::unique_ptr<PairFilter> filter;
   std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;

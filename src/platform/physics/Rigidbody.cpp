@@ -134,6 +134,8 @@ void Rigidbody::BeforeStep(float) {
 
 void Rigidbody::AfterStep() {
   if (!body || !body->InWorld()) return;
+  // A body the step left in place (asleep, or at rest) already shows its pose.
+  if (!body->TakePoseChange() && writtenPosition == currentPosition && writtenRotation == currentRotation) return;
   currentPosition = body->Position();
   currentRotation = body->Rotation();
   WriteTransform(currentPosition, currentRotation);
@@ -141,6 +143,12 @@ void Rigidbody::AfterStep() {
 
 void Rigidbody::DrawInterpolated(float alpha) {
   if (interpolation != RigidbodyInterpolation::Interpolate || !body || !body->InWorld() || isKinematic) return;
+  if (previousPosition == currentPosition && previousRotation == currentRotation) {
+    // At rest: the pose itself, written only if something else moved the transform.
+    if (!(writtenPosition == currentPosition && writtenRotation == currentRotation))
+      WriteTransform(currentPosition, currentRotation);
+    return;
+  }
   Vector3 p = Vector3::Lerp(previousPosition, currentPosition, alpha);
   Quaternion q = Quaternion::Slerp(previousRotation, currentRotation, alpha);
   WriteTransform(p, q);

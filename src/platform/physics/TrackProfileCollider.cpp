@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/physics/OwningShapes.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TrackProfileShape.h"
 
 #include <cmath>
 
@@ -26,23 +27,17 @@ std::unique_ptr<btCollisionShape> TrackProfileCollider::MakeShape(Vector3 s) con
   }
   const float halfDepth = std::max(0.01f, depth * s.z * 0.5f);
   if (!GetComponentInParent<Rigidbody>()) {
-    // Level ground: one surface mesh in a bounding-volume tree, so a body only meets the
-    // few segments under it, however long the track.
-    auto mesh = std::make_unique<btTriangleMesh>();
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-      btVector3 a0(points[i].x * s.x, points[i].y * s.y, -halfDepth);
-      btVector3 a1(points[i].x * s.x, points[i].y * s.y, halfDepth);
-      btVector3 b0(points[i + 1].x * s.x, points[i + 1].y * s.y, -halfDepth);
-      btVector3 b1(points[i + 1].x * s.x, points[i + 1].y * s.y, halfDepth);
-      if ((b0 - a0).length2() < 1e-8f) continue;  // repeated point
-      mesh->addTriangle(a0, a1, b1);
-      mesh->addTriangle(a0, b1, b0);
-    }
-    if (mesh->getNumTriangles() == 0) {
+    // Level ground: the line itself, with its own contact routine for boxes and a grid
+    // along x, so a body only meets the few segments under it, however long the track.
+    std::vector<Vector2> scaled;
+    scaled.reserve(points.size());
+    for (Vector2 p : points) scaled.push_back({p.x * s.x, p.y * s.y});
+    auto shape = std::make_unique<TrackProfileShape>(scaled, halfDepth, std::max(0.05f, thickness));
+    if (!shape->Valid()) {
       Log::Error("TrackProfileCollider on '{}': all points coincide", Name());
       return nullptr;
     }
-    return std::make_unique<OwningMeshShape>(std::move(mesh));
+    return shape;
   }
   // On a moving body a mesh cannot collide, so the line becomes a row of solid slabs.
   const float thick = std::max(0.05f, thickness);

@@ -1,7 +1,7 @@
 #pragma once
 // The ground of a level: a line of (x, y) points, extruded along z to `depth`. As
-// scenery it is one surface mesh; on a moving body (rare) each segment is a solid slab
-// `thickness` deep straight below the line.
+// scenery it is solid for `thickness` below the line; on a moving body (rare) each
+// segment is a solid slab `thickness` deep straight below the line.
 
 #include "platform/physics/Collider.h"
 

@@ -94,12 +94,10 @@ void WheelCollider::BeforeStep(float dt) {
   in.motorTorque = motorTorque;
   in.brakeTorque = std::max(0.0f, brakeTorque);
   in.sprungMass = body->mass / static_cast<float>(wheelsOnBody);
+  PhysicsWorld& world = PhysicsWorld::Current();
   // The wheel meets what its car's layer meets.
-  int mask = 0;
-  for (int l = 0; l < 32; ++l)
-    if (PhysicsWorld::Current().LayersCollide(body->gameObject->layer, l)) mask |= (1 << l);
-  in.layerMask = mask;
-  SolveWheel(PhysicsWorld::Current(), in, state, dt);
+  in.layerMask = static_cast<int>(world.CollisionMask(body->gameObject->layer));
+  SolveWheel(world, in, state, dt);
 }
 
 float WheelCollider::rpm() const { return state.omega * 60.0f / (2.0f * Mathf::PI); }

@@ -56,10 +56,17 @@ void VehicleController::Describe(FieldVisitor& f) {
 }
 
 void VehicleController::AddOwnSteps() {
-  steps.clear();
-  steps.push_back({"Inputs", [this] { StepInputs(); }});
-  steps.push_back({"Sounds", [this] { StepSounds(); }});
-  steps.push_back({"Visuals", [this] { StepVisuals(); }});
+  auto& list = EditSteps();
+  list.clear();
+  list.push_back({"Inputs", [this] { StepInputs(); }});
+  list.push_back({"Sounds", [this] { StepSounds(); }});
+  list.push_back({"Visuals", [this] { StepVisuals(); }});
+}
+
+std::vector<VehicleController::Step>& VehicleController::EditSteps() {
+  if (!steps) steps = std::make_shared<std::vector<Step>>();
+  else if (steps.use_count() > 1) steps = std::make_shared<std::vector<Step>>(*steps);
+  return *steps;
 }
 
 void VehicleController::Awake() {
@@ -82,34 +89,39 @@ Rigidbody* VehicleController::Body() const { return rigid.Get(); }
 
 void VehicleController::AddStep(std::string_view after, std::string name, StepFunction step) {
   RemoveStep(name);
-  auto at = steps.end();
+  auto& list = EditSteps();
+  auto at = list.end();
   if (after.empty()) {
-    at = steps.begin();
+    at = list.begin();
   } else {
-    auto it = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.name == after; });
-    if (it == steps.end()) Log::Warning("VehicleController on '{}': no step '{}'; '{}' runs last", Name(), after, name);
+    auto it = std::find_if(list.begin(), list.end(), [&](const Step& s) { return s.name == after; });
+    if (it == list.end()) Log::Warning("VehicleController on '{}': no step '{}'; '{}' runs last", Name(), after, name);
     else at = it + 1;
   }
-  steps.insert(at, Step{std::move(name), std::move(step)});
+  list.insert(at, Step{std::move(name), std::move(step)});
 }
 
 bool VehicleController::RemoveStep(std::string_view name) {
-  auto it = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.name == name; });
-  if (it == steps.end()) return false;
-  steps.erase(it);
+  if (!steps) return false;
+  auto found = [&](const Step& s) { return s.name == name; };
+  if (std::none_of(steps->begin(), steps->end(), found)) return false;
+  auto& list = EditSteps();
+  list.erase(std::find_if(list.begin(), list.end(), found));
   return true;
 }
 
 std::vector<std::string> VehicleController::StepNames() const {
   std::vector<std::string> names;
-  for (const auto& s : steps) names.push_back(s.name);
+  if (steps)
+    for (const auto& s : *steps) names.push_back(s.name);
   return names;
 }
 
 void VehicleController::Update() {
   // A step may add or remove steps: the frame runs the list as it was when it began.
-  auto frame = steps;
-  for (const auto& s : frame) {
+  std::shared_ptr<const std::vector<Step>> frame = steps;
+  if (!frame) return;
+  for (const auto& s : *frame) {
     if (!gameObject || gameObject->IsDestroyed() || !IsActiveAndEnabled()) return;
     if (s.run) s.run();
   }

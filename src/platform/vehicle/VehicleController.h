@@ -10,6 +10,7 @@
 #include "platform/math.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,8 +104,11 @@ class VehicleController : public Component {
     StepFunction run;
   };
   void AddOwnSteps();
+  // The list to change: a frame still running the old one keeps its own.
+  std::vector<Step>& EditSteps();
   float ForwardSpeed() const;  // km/h along the car's forward, signed
 
-  std::vector<Step> steps;
+  // Shared with the frame that runs it, so a frame costs no copy of the list.
+  std::shared_ptr<std::vector<Step>> steps;
   float shiftTimer = 0;
 };
