@@ -129,6 +129,8 @@ class UI_Controller : public Component {
   // Opens the result screen once the run controller has ended the attempt
   // (head crash, empty tank, death zone, end of track, finish).
   void FollowRun();
+  // The finish's banner (1 s), quest panel and medals window.
+  void ShowFinish();
   // Ends the run as the empty tank, a death zone or the end of the track do.
   void EndFuel(bool finish);
   // Shows the result screen of a finished or failed run.

@@ -116,17 +116,22 @@ void UI_Controller::FollowRun() {
   // location timer, whose finish asks for the end-of-location interstitial;
   // asking here as well keeps it to one request per scene either way.
   if (finished && CurrentLocation() != nullptr) ShowAds();
-  if (level->runEnd != RunEnd::Finish) return;
+}
+
+void UI_Controller::ShowFinish() {
   // The finish: banner first, then the quest panel and the medals behind it.
+  LevelController* level = LevelController::instance;
   ShowFinishWindow(1.0f);
   if (const LocationData* location = CurrentLocation(); location != nullptr && location->quest_Type != QuestType::None) {
-    OpenQuestWindow(location, level->isFinishQuest, true, true);
-    if (level->isFinishQuest) Show(go_QuestFinished, true);
+    OpenQuestWindow(location, level != nullptr && level->isFinishQuest, true, true);
+    if (level != nullptr && level->isFinishQuest) Show(go_QuestFinished, true);
   }
   if (AllData::Instance && AllData::Instance->IsHasMedalFinished()) OpenMedalsWindow();
 }
 
 void UI_Controller::EndGame(bool finish) {
+  // A second call for the same ending shows the screen again but pays nothing twice.
+  const bool alreadyEnded = endGame;
   if (LevelController::instance == nullptr) {
     if (AchievementSet::instance != nullptr) AchievementSet::instance->FistBlood();
     if (VehicleRules::instance) VehicleRules::instance->SetHandbrake(1);
@@ -170,6 +175,11 @@ void UI_Controller::EndGame(bool finish) {
     SetWhyEnd(level->whyEnd);
   }
   RefreshResultTexts();
+  // Whoever opens the result of a finish (the run controller or FollowRun), the banner, quest panel and medals come with it.
+  if (LevelController* level = LevelController::instance; !alreadyEnded && finish && level != nullptr &&
+                                                    level->runEnd == RunEnd::Finish) {
+    ShowFinish();
+  }
 }
 
 void UI_Controller::ShowBestTricks() {

@@ -205,6 +205,8 @@ TEST_P(MedalEnding, OnlyAFinishPaysMedals) {
   EXPECT_EQ(ui->win_Medals->ActiveSelf(), finish);
   // Money shown beyond the distance and tricks: the medals' 150 at the finish only.
   EXPECT_EQ(level->rewardMoneyOriginal - level->rewardRealtime, finish ? 150 : 0);
+  ui->EndGame(finish);  // the run controller opening the same result again pays nothing more
+  EXPECT_EQ(level->rewardMoneyOriginal - level->rewardRealtime, finish ? 150 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, MedalEnding, ::testing::Values(false, true));
