@@ -57,7 +57,8 @@ class DataForCloudSaveController {
 
   // The wheel catalogue of a car type (truck wheels for types 1 to 3, SUV wheels
   // otherwise); absent, or answering none, means the car offers no wheels beyond
-  // index 0. Set by whoever owns the wheel catalogues.
+  // index 0. Unset, the car catalogue's own wheel catalogues
+  // (`CarsList::diskTire`, `diskTireTrucks`) are read.
   static std::function<const DiskTire*(int typeCar)> wheelCatalogue;
 
   // Back to program start.

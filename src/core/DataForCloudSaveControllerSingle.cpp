@@ -56,9 +56,19 @@ std::string TireOpenKey(const std::string& t, int i) { return t + "(Clone)tireOp
 
 // How many entries a car's disk (or tyre) unlock list has: one per wheel of its
 // catalogue, and always at least the entry for index 0.
+// The car catalogue's wheel catalogue for a car type: SUVs (type 0) have their
+// own, trucks, tractors and war cars share the other.
+const DiskTire* CatalogueWheels(int typeCar) {
+  CarsList* cars = Catalogue();
+  if (cars == nullptr) return nullptr;
+  GameObject* holder = typeCar >= 1 && typeCar <= 3 ? cars->diskTireTrucks.Get() : cars->diskTire.Get();
+  return holder != nullptr ? holder->GetComponent<DiskTire>() : nullptr;
+}
+
 int WheelEntries(const CarSettings& car, bool disks) {
-  const DiskTire* wheels =
-      DataForCloudSaveController::wheelCatalogue ? DataForCloudSaveController::wheelCatalogue(car.typeCar) : nullptr;
+  const DiskTire* wheels = DataForCloudSaveController::wheelCatalogue
+                               ? DataForCloudSaveController::wheelCatalogue(car.typeCar)
+                               : CatalogueWheels(car.typeCar);
   size_t n = 0;
   if (wheels != nullptr) n = disks ? wheels->disks.size() : wheels->tires.size();
   return static_cast<int>(std::clamp<size_t>(n, 1, INT_MAX));
