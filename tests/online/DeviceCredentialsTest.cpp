@@ -13,7 +13,10 @@
 namespace {
 
 struct DeviceCredentialsTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustline_device_credentials";
+  // One directory per test: ctest runs the tests of this program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_device_credentials_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     std::filesystem::remove_all(dir);
     Device::SetDataDirectory(dir.string());

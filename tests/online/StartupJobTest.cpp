@@ -20,7 +20,10 @@ namespace {
 // Two starts of the game on one data directory: the device storage file and
 // the backend's database both live there, as with `scripts/run`.
 struct StartupJobTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustline_startup_job";
+  // One directory per test: ctest runs the tests of this program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_startup_job_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
