@@ -120,6 +120,10 @@ void VehicleRules::Start() {
 
 void VehicleRules::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
+  // The controller may outlive these rules: it must not call into them again.
+  if (VehicleController* c = controller) {
+    for (const char* step : {"OverturnReset", "WheelGround", "FuelBurn", "AirControl", "AirTime"}) c->RemoveStep(step);
+  }
 }
 
 Rigidbody* VehicleRules::Body() const { return gameObject->GetComponent<Rigidbody>(); }
