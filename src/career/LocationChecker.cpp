@@ -15,6 +15,15 @@ LocationChecker::LocationChecker() {
   if (!instance) instance = this;
 }
 
+void LocationChecker::Awake() {
+  if (instance.Get() != this) {
+    Log::Debug("LocationChecker: a second run timer on {} removed", gameObject->name);
+    Object::Destroy(this);
+    return;
+  }
+  Object::DontDestroyOnLoad(gameObject);
+}
+
 LocationChecker::~LocationChecker() {
   if (instance.Get() == this) instance.Reset();
 }

@@ -2,8 +2,7 @@
 // The run timer of a location run: started from zero by the run controller at
 // the race reset and at every restart, advanced by scaled frame time, and at
 // the finish turned into the location's progress (finished, best time, car).
-// It sits on the locations service's persistent object and lives as long as
-// that object does.
+// It belongs to the persistent locations service and lives as long as the app.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -15,6 +14,9 @@ class LocationChecker : public Component {
 
   LocationChecker();
   ~LocationChecker() override;
+  // The registered timer keeps its object across scene loads (it may sit on an
+  // object of its own next to the service); a later timer removes itself.
+  void Awake() override;
 
   bool isTimerGame = false;  // running
   float timerGame = 0;       // seconds of the current attempt

@@ -171,3 +171,44 @@ TEST_F(LocationRunTest, JobStartsALocationAndReportsWhatTheCareerRecorded) {
 }
 
 }  // namespace
+
+#include "core/CheckInternet.h"
+#include "platform/reachability/LocalReachability.h"
+
+namespace {
+
+// With the reachability verdict in the world: an online press starts the run
+// with no allowance left; an offline one is handed to the check once, which
+// presses again and then shows the no-internet window (the check comes first,
+// the window after it), and the next press a second later checks again.
+TEST_F(LocationRunTest, ConnectivityDecidesWhenNoAllowanceIsLeft) {
+  LocalReachabilityConfig config;
+  config.verdict = ReachabilityStatus::Offline;
+  auto reachability = std::make_shared<LocalReachability>(config);
+  Reachability::Install(reachability);
+  GameObject::Create("CheckInternet")->AddComponent<CheckInternet>();
+  Engine::StepFrames(3);
+  ProgressStore::SetInt("ADRating", 0);
+
+  {
+    LogCapture log;
+    EXPECT_FALSE(window->Click_Play());
+    int windows = 0;
+    for (const auto& line : log.Lines()) windows += line.text.find("no-internet window") != std::string::npos;
+    EXPECT_EQ(windows, 1);
+    EXPECT_FALSE(window->isCheckInet);  // the check's verdict
+    EXPECT_FALSE(service->locationCurr);
+    EXPECT_FALSE(ProgressStore::HasKey("curCarName"));
+  }
+  Engine::RunSeconds(1.1);
+  EXPECT_TRUE(window->isCheckInet);
+
+  reachability->SetVerdict(ReachabilityStatus::NetVerified);
+  Engine::RunSeconds(3);
+  ASSERT_TRUE(CheckInternet::instance->Peek());
+  EXPECT_TRUE(window->Click_Play());
+  EXPECT_EQ(service->locationCurr->Id(), "Location_1_2");
+  Reachability::Uninstall();
+}
+
+}  // namespace

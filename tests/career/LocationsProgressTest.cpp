@@ -154,3 +154,28 @@ TEST_F(CareerTest, WritersLoadFirstWhenListsAreMissing) {
 }
 
 }  // namespace
+
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
+#include "platform/engine.h"
+
+namespace {
+
+// Car names in a progress text (it also arrives from the backend) count only
+// when the car catalogue knows them: five made-up names earn no car star.
+TEST_F(CareerTest, CarsTheCatalogueDoesNotKnowAreDropped) {
+  EngineWorld world;
+  CarsList* list = GameObject::Create("CarsList")->AddComponent<CarsList>();
+  for (const char* name : {"MiJCar", "MiJeep", "Truck"}) {
+    GameObject* car = GameObject::Create(name);
+    car->AddComponent<CarSettings>()->name = name;
+    list->AddCar(car);
+  }
+  service->LoadData("", "Location_1_1,False,True,50,MiJCar,Fake1,Fake2,Fake3,Fake4,Truck");
+  auto& loc = Loc("Location_1_1");
+  EXPECT_EQ(loc.cars, (std::vector<std::string>{"MiJCar", "Truck"}));
+  EXPECT_EQ(loc.starsArr()[2], 0);
+  EXPECT_EQ(service->GetLocationsProgressAsString().find("Fake"), std::string::npos);
+}
+
+}  // namespace
