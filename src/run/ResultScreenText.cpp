@@ -44,8 +44,12 @@ std::string ResultScreenText::Read(const UI_Controller& ui) {
 
   if (Shown(ui.win_Quest2)) {
     if (const UI_Quest* quest = ui.win_Quest2->GetComponent<UI_Quest>()) {
-      const char* state = Shown(quest->go_Finished) ? "done" : (Shown(quest->go_Failed) ? "not done" : "");
-      out += fmt::format("quest: {} {}\n", ::Read(quest->txt_desc), state);
+      if (Shown(quest->go_notHaveQuest)) {
+        out += "quest: none on this location\n";
+      } else {
+        const char* state = Shown(quest->go_Finished) ? "done" : (Shown(quest->go_Failed) ? "not done" : "");
+        out += fmt::format("quest: {} {}\n", ::Read(quest->txt_desc), state);
+      }
     }
   }
   std::string medals;
