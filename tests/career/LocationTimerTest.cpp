@@ -79,3 +79,36 @@ TEST(LocationTimer, ServiceAndTimerPersistAndCopiesRemoveThemselves) {
 }
 
 }  // namespace
+
+#include "app/App.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+// The main job's --location: start-up to the menu, Play on the location, the
+// scripted run, then the stars and best time as the career keeps them, also
+// in the next start on the same data directory.
+TEST(LocationTimer, MainJobPlaysALocationAndPrintsItsStarsAndBestTime) {
+  const std::string dir = ::testing::TempDir() + "dustline-career-location";
+  std::filesystem::remove_all(dir);
+  auto run = [&](std::string& out) {
+    const char* argv[] = {"dustline", "--location", "Location_1_2", "--data", dir.c_str()};
+    std::ostringstream o, e;
+    const int code = App::Main(5, argv, o, e);
+    out = o.str();
+    return code;
+  };
+  std::string first, second;
+  ASSERT_EQ(run(first), App::kExitOk) << first;
+  EXPECT_NE(first.find("ended: finish"), std::string::npos) << first;
+  const auto line = first.find("Location_1_2 Sand Steps: ");
+  ASSERT_NE(line, std::string::npos) << first;
+  EXPECT_EQ(first.find("no time yet", line), std::string::npos) << first.substr(line);
+  ASSERT_EQ(run(second), App::kExitOk) << second;
+  EXPECT_NE(second.find(first.substr(line)), std::string::npos) << second;  // kept, no slower time
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
