@@ -6,6 +6,8 @@
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
+#include "run/ResultScreenText.h"
+#include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
 
 #include <fmt/format.h>
@@ -46,6 +48,11 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
+  const double driven = static_cast<double>(Time::frameCount - framesBefore) * Engine::kFrameSeconds;
+  // A finish banner stands 1 s before the result screen: let it give way.
+  if (UI_Controller::instance && LevelController::instance && LevelController::instance->resultShown) {
+    Engine::RunSeconds(1.5);
+  }
   Engine::SetInputHook({});
 
   LevelController* run = LevelController::instance;
@@ -68,10 +75,16 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusMoney = run->rewardMoneyBonusFinish;
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
-  report.seconds = static_cast<double>(Time::frameCount - framesBefore) * Engine::kFrameSeconds;
+  report.seconds = driven;
 
-  // Leaving the result screen banks the run.
-  run->SaveResult();
+  // Leaving the result screen banks the run: through the screens' menu button
+  // when the level has them (it also pushes the save and loads the menu).
+  if (UI_Controller* ui = UI_Controller::instance) {
+    report.resultScreen = ResultScreenText::Read(*ui);
+    ui->Menu();
+  } else {
+    run->SaveResult();
+  }
   report.record = ProgressStore::GetInt("record" + level, 0);
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
@@ -103,5 +116,6 @@ std::string RunJob::Format(const RunJobReport& r) {
       "level: {}\nended: {}{}\ndistance: {} m.\nrecord: {} m.\nreward: {} (finish bonus {})\n"
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
-      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds);
+      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
+         r.resultScreen;
 }

@@ -20,6 +20,7 @@ struct RunJobReport {
   int expBanked = 0;    // stored "exp" after banking
   bool finished = false;
   double seconds = 0;
+  std::string resultScreen;  // the result screen as the player reads it ("" without screens)
 };
 
 class RunJob {

@@ -464,11 +464,14 @@ void LevelController::x2Reward() {
   RewardWorking* ads = RewardWorking::instance;
   if (ads == nullptr) return;
   ads->Placement = "rew_x2_pve";
-  Ref<LevelController> self(this);
-  ads->AdsFinished.Add(this, "GetX2Reward", [self] {
-    // The level may be gone by the time an advert pays.
-    if (self) self->GetX2Reward();
-  });
+  // One advert pays once: a second tap must not subscribe a second payout.
+  if (!ads->AdsFinished.Contains(this, "GetX2Reward")) {
+    Ref<LevelController> self(this);
+    ads->AdsFinished.Add(this, "GetX2Reward", [self] {
+      // The level may be gone by the time an advert pays.
+      if (self) self->GetX2Reward();
+    });
+  }
   ads->RewardedAds();
 }
 

@@ -68,6 +68,8 @@ TEST(Drive, RunJobBanksTheFinishedRun) {
   EXPECT_EQ(report->expBanked, report->exp);
   EXPECT_EQ(report->record, report->distance);
   EXPECT_NE(RunJob::Format(*report).find("ended: finish"), std::string::npos);
+  EXPECT_NE(report->resultScreen.find("result screen: shown"), std::string::npos) << report->resultScreen;
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "menu");  // left through the screens' menu button
   EXPECT_FALSE(RunJob::Play("no_such_level", 1, error));
   ProgressStore::DeleteAll();
 }

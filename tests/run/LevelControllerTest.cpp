@@ -4,6 +4,8 @@
 
 #include "RunFixture.h"
 
+#include "shop/RewardWorking.h"
+
 #include "run/CheckPoint.h"
 
 #include <climits>
@@ -94,6 +96,18 @@ TEST_F(RunFixture, DoubledRewardBanksTheRunOnceMorePerAdvert) {
   level->SaveResult();
   EXPECT_EQ(ProgressStore::GetInt("money"), 200);
   EXPECT_EQ(ProgressStore::GetInt("exp"), 80);
+}
+
+TEST_F(RunFixture, TwoTapsOnTheDoubledRewardWaitForOnePayout) {
+  auto* ads = GameObject::Create("Ads")->AddComponent<RewardWorking>();
+  PlaceCar(100.0f);
+  level->rewardRealtime = 100;
+  level->CheckRecord();
+  level->x2Reward();
+  level->x2Reward();
+  ads->AdsFinished.Raise();  // one advert watched
+  EXPECT_EQ(ProgressStore::GetInt("money"), 100);
+  EXPECT_FALSE(ads->AdsFinished.Contains(level, "GetX2Reward"));
 }
 
 TEST_F(RunFixture, CrashTakesTheRecordOnceAndOpensTheResultASecondLater) {
