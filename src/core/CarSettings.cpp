@@ -103,7 +103,7 @@ void CarSettings::AttachTrail() {
   }
 }
 
-bool CarSettings::IsRaceCar() const { return VehicleRules::raceCarOf && VehicleRules::raceCarOf(*gameObject) != nullptr; }
+bool CarSettings::IsRaceCar() const { return VehicleRules::RaceCarOf(*gameObject) != nullptr; }
 
 int CarSettings::ShowroomConstraints(int constraints) {
   return constraints | FreezePositionX | FreezePositionZ | FreezeRotationY | FreezeRotationZ;

@@ -9,3 +9,13 @@ void MP_Car::SetupAsBot(const std::string& carName, VehicleRules* rules) {
   isBot = true;
   if (rules != nullptr) rules->isBot = true;
 }
+
+void MP_Car::Describe(FieldVisitor& f) {
+  f("hasNetworkView", hasNetworkView);
+  f("viewIsMine", viewIsMine);
+  f("viewID", viewID);
+  f("isFinish", isFinish);
+  f("isBot", isBot);
+}
+
+DUSTLINE_COMPONENT(MP_Car)

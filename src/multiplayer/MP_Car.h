@@ -3,11 +3,13 @@
 // belongs to this device (or that has none) is driven here; one whose view
 // belongs to the other device is a remote copy.
 
+#include "platform/engine.h"
+
 #include <string>
 
 class VehicleRules;
 
-class MP_Car {
+class MP_Car : public Component {
  public:
   // --- the race's network view ---
   bool hasNetworkView = false;
@@ -24,4 +26,6 @@ class MP_Car {
   // Makes this car the bot: a bot record of the car's name with random upgrades,
   // and the vehicle rules' bot flag (no fuel burn, no air control).
   void SetupAsBot(const std::string& carName, VehicleRules* rules);
+
+  void Describe(FieldVisitor& f) override;
 };

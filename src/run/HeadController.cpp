@@ -46,8 +46,8 @@ bool HeadController::IsLevelRun() {
 }
 
 const MP_Car* HeadController::RaceCar() const {
-  if (!trParent || !VehicleRules::raceCarOf) return nullptr;
-  return VehicleRules::raceCarOf(*trParent->gameObject);
+  if (!trParent) return nullptr;
+  return VehicleRules::RaceCarOf(*trParent->gameObject);
 }
 
 void HeadController::ReleaseWinch() {

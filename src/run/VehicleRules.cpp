@@ -33,10 +33,14 @@ void VehicleRules::Describe(FieldVisitor& f) {
   f("maxEngineRPM", maxEngineRPM);
 }
 
+const MP_Car* VehicleRules::RaceCarOf(const GameObject& root) {
+  return raceCarOf ? raceCarOf(root) : root.GetComponent<MP_Car>();
+}
+
 void VehicleRules::Awake() {
   controller = gameObject->GetComponent<VehicleController>();
   // A car without a race network view is the player's car; the last one made wins.
-  const MP_Car* raceCar = raceCarOf ? raceCarOf(*gameObject) : nullptr;
+  const MP_Car* raceCar = RaceCarOf(*gameObject);
   const bool hasView = raceCar != nullptr && raceCar->hasNetworkView;
   if (!hasView) instance = this;
   if (VehicleController* c = controller) {

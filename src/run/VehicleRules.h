@@ -25,7 +25,9 @@ class VehicleRules : public Component {
   static inline Ref<VehicleRules> instance;
   // The race identity the race gave a car root (none outside a race). A car with
   // a race network view never becomes the player's car by being made.
+  // Tests may replace it; unset, the race car is the root's own `MP_Car` component.
   static inline std::function<const MP_Car*(const GameObject& root)> raceCarOf;
+  static const MP_Car* RaceCarOf(const GameObject& root);
 
   // --- designer fields and state ---
   bool isBot = false;

@@ -142,7 +142,8 @@ TEST_F(RaceFixture, OnlyThisDevicesUnfinishedCarBangs) {
     EXPECT_TRUE(head->isCollideHead);
   }
   // Disarmed after a bang: the next contact sends nothing.
-  raceCar = MP_Car{};
+  raceCar.viewIsMine = true;
+  raceCar.isFinish = false;
   raceCar.hasNetworkView = true;
   raceCar.viewID = 1001;
   head->isCanBang = true;
