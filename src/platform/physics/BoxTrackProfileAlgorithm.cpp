@@ -37,6 +37,29 @@ void CollideBox(const btVector3& half, const btTransform& pose, const TrackProfi
   if (c.z() - ez > hd + reach || c.z() + ez < -hd - reach) return;
   const auto& segments = ground.Segments();
   const float thickness = ground.Thickness();
+  const float lowX = static_cast<float>(c.x()) - ex - reach, highX = static_cast<float>(c.x()) + ex + reach;
+  const float lowY = static_cast<float>(c.y()) - ey - reach, highY = static_cast<float>(c.y()) + ey + reach;
+
+  // The segments whose solid band can reach the box, found once for all its corners.
+  constexpr int kMaxNear = 64;
+  uint32_t nearby[kMaxNear];
+  int nearCount = 0;
+  bool tooMany = false;
+  ground.ForEachSegment(lowX, highX, [&](uint32_t s) {
+    const auto& seg = segments[s];
+    if (seg.maxY < lowY || seg.minY - thickness > highY) return;
+    if (nearCount < kMaxNear) nearby[nearCount++] = s;
+    else tooMany = true;
+  });
+  if (nearCount == 0) return;
+  // A box longer than many segments (rare) looks them up corner by corner instead.
+  auto forNearby = [&](float x, auto&& f) {
+    if (!tooMany) {
+      for (int k = 0; k < nearCount; ++k) f(nearby[k]);
+    } else {
+      ground.ForEachSegment(x - reach, x + reach, f);
+    }
+  };
 
   // Box corners against the segments they lie over (or under).
   for (int i = 0; i < 8; ++i) {
@@ -45,7 +68,7 @@ void CollideBox(const btVector3& half, const btTransform& pose, const TrackProfi
     const Vector2 p{static_cast<float>(v.x()), static_cast<float>(v.y())};
     int best = -1;
     float bestDistance = 0;
-    ground.ForEachSegment(p.x - reach, p.x + reach, [&](uint32_t s) {
+    forNearby(p.x, [&](uint32_t s) {
       const auto& seg = segments[s];
       const Vector2 rel = p - seg.a;
       const float t = Dot(rel, seg.d) * seg.invLength2;
@@ -66,8 +89,6 @@ void CollideBox(const btVector3& half, const btTransform& pose, const TrackProfi
 
   // Crests inside the box against the face they press into.
   const auto& corners = ground.Corners();
-  const float lowX = static_cast<float>(c.x()) - ex - reach, highX = static_cast<float>(c.x()) + ex + reach;
-  const float lowY = static_cast<float>(c.y()) - ey - reach, highY = static_cast<float>(c.y()) + ey + reach;
   const btVector3 e(axes[0].z(), axes[1].z(), axes[2].z());  // the ground's z axis in the box frame
   auto crest = [&](const TrackProfileShape::Corner& k) {
     if (!k.convex || k.p.x < lowX || k.p.x > highX || k.p.y < lowY || k.p.y > highY) return;
@@ -113,10 +134,15 @@ void CollideBox(const btVector3& half, const btTransform& pose, const TrackProfi
       if (face >= 0) emit(btVector3(k.p.x, k.p.y, z), normal, -depth);
     }
   };
-  ground.ForEachSegment(lowX, highX, [&](uint32_t s) {
+  auto crestsOf = [&](uint32_t s) {
     crest(corners[s]);
     if (s + 1 == segments.size()) crest(corners[s + 1]);
-  });
+  };
+  if (!tooMany) {
+    for (int k = 0; k < nearCount; ++k) crestsOf(nearby[k]);
+  } else {
+    ground.ForEachSegment(lowX, highX, crestsOf);
+  }
 }
 
 }  // namespace
@@ -149,6 +175,10 @@ void BoxTrackProfileAlgorithm::processCollision(const btCollisionObjectWrapper* 
   const btTransform pose = g.inverseTimes(boxSide->getWorldTransform());
   CollideBox(box->getHalfExtentsWithMargin(), pose, *ground, manifold->getContactBreakingThreshold(),
              [&](const btVector3& point, const btVector3& normal, float distance) {
+               // Only touching points are offered. Points still apart (within reach) stay
+               // in the manifold once made, but offering them every step makes a box lying
+               // over a crest trade its supporting points for the ones in the air, and rock.
+               if (distance > 0) return;
                const btVector3 p = g * point;
                const btVector3 n = g.getBasis() * normal;
                // Bullet wants the normal pointing at the first body and the point on the second.

@@ -17,27 +17,31 @@ void ContactDispatcher::Dispatch() {
   const auto& now = world.Pairs();
   const auto& before = world.PreviousPairs();
   events.clear();
-  auto make = [](Kind k, const ContactPair& p) {
-    return Event{k, p.key, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), nullptr};
+  auto make = [](Kind k, const ContactPair& p, size_t index) {
+    return Event{k, p.key, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), nullptr, index};
   };
   size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
     if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
-      events.push_back(make(Kind::Exit, before[i++]));
+      events.push_back(make(Kind::Exit, before[i], i));
+      ++i;
     } else if (i == before.size() || now[j].key < before[i].key) {
-      events.push_back(make(Kind::Enter, now[j++]));
+      events.push_back(make(Kind::Enter, now[j], j));
+      ++j;
     } else {
-      events.push_back(make(Kind::Stay, now[j]));
+      events.push_back(make(Kind::Stay, now[j], j));
       ++i;
       ++j;
     }
   }
   dispatching = true;
-  auto stillTouching = [&](uint64_t key) {
-    const auto& live = world.Pairs();
-    auto it = std::lower_bound(live.begin(), live.end(), key, [](const ContactPair& p, uint64_t k) { return p.key < k; });
-    return it != live.end() && it->key == key;
+  // Until a callback ends a pair, the lists are as walked above and the indices hold.
+  const uint64_t version = world.PairsVersion();
+  auto live = [&](const Event& e) -> const ContactPair* {
+    if (world.PairsVersion() == version) return &world.Pairs()[e.index];
+    return Find(world.Pairs(), e.key);
   };
+  auto stillTouching = [&](const Event& e) { return live(e) != nullptr; };
   for (size_t n = 0; n < events.size(); ++n) {
     Event e = events[n];
     if (e.kind == Kind::Exit) {
@@ -45,14 +49,14 @@ void ContactDispatcher::Dispatch() {
       if (h == heard.end()) continue;
       Heard sides = h->second;
       heard.erase(h);
-      e.data = Find(world.PreviousPairs(), e.key);
+      e.data = world.PairsVersion() == version ? &world.PreviousPairs()[e.index] : Find(world.PreviousPairs(), e.key);
       SendExit(e, sides);
       continue;
     }
     // A pair ended by an earlier callback of this list says nothing more.
-    if (!stillTouching(e.key)) continue;
+    if (!stillTouching(e)) continue;
     for (int side = 0; side < 2; ++side) {
-      if (side == 1 && !stillTouching(e.key)) break;
+      if (side == 1 && !stillTouching(e)) break;
       Collider* self = side == 0 ? e.a.Get() : e.b.Get();
       Collider* other = side == 0 ? e.b.Get() : e.a.Get();
       if (!SideLive(self) || !SideLive(other)) continue;
@@ -63,7 +67,7 @@ void ContactDispatcher::Dispatch() {
         auto h = heard.find(e.key);
         if (h == heard.end() || !(side == 0 ? h->second.a : h->second.b)) continue;
       }
-      e.data = Find(world.Pairs(), e.key);
+      e.data = live(e);
       Send(self, other, e, side == 0);
     }
   }
@@ -86,7 +90,7 @@ void ContactDispatcher::PairBroken(const ContactPair& pair) {
   if (h == heard.end()) return;
   Heard sides = h->second;
   heard.erase(h);
-  Event e{Kind::Exit, pair.key, pair.trigger, Ref<Collider>(pair.a), Ref<Collider>(pair.b), &pair};
+  Event e{Kind::Exit, pair.key, pair.trigger, Ref<Collider>(pair.a), Ref<Collider>(pair.b), &pair, 0};
   if (dispatching) {
     broken.push_back({e, sides, pair});
     return;

@@ -34,6 +34,7 @@ class ContactDispatcher {
     bool trigger;
     Ref<Collider> a, b;
     const ContactPair* data;  // looked up just before each call; nullptr when gone
+    size_t index;             // in the list it came from, while that list is unchanged
   };
   // Which sides heard the enter of a live pair.
   struct Heard {

@@ -100,7 +100,10 @@ PhysicsWorld::PhysicsWorld() {
   dynamics->setGravity(ToBt(gravity));
   // One thread, fixed order: no randomised solver order, so two runs match to the bit.
   dynamics->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-  dynamics->getSolverInfo().m_numIterations = 10;
+  // Six passes hold a car and stacked crates as well as ten did; the rest of the error
+  // is small enough that the solver stops early once an iteration changes next to nothing.
+  dynamics->getSolverInfo().m_numIterations = 6;
+  dynamics->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -175,8 +178,10 @@ void PhysicsWorld::ForgetObject(const PhysicsObject* object) {
     if (report) broken.insert(broken.end(), it, list.end());
     list.erase(it, list.end());
   };
+  const size_t before = pairs.size() + previousPairs.size();
   take(pairs, true);
   take(previousPairs, false);
+  if (pairs.size() + previousPairs.size() != before) ++pairsVersion;
   if (onPairBroken)
     for (const auto& p : broken) onPairBroken(p);
 }
@@ -201,8 +206,16 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::GatherPairs() {
+  // The pairs from before the last step are done with; their point lists are kept, so a
+  // step in a steady scene allocates nothing.
+  for (auto& p : previousPairs) sparePairs.push_back(std::move(p));
+  previousPairs.clear();
   previousPairs.swap(pairs);
-  pairs.clear();
+
+  // Every contact point names its collider pair. Points of one manifold nearly always
+  // name the same pair, so runs of them are sorted, by pair and then in Bullet's
+  // manifold order, which makes the list the same every run.
+  gathered.clear();
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -217,53 +230,59 @@ void PhysicsWorld::GatherPairs() {
       const PhysicsObject::Part* p1 = o1->PartFor(pt.m_index1);
       if (!p0 || !p1 || !p0->collider || !p1->collider) continue;
       const bool swap = p1->id < p0->id;
-      const PhysicsObject::Part* pa = swap ? p1 : p0;
-      const PhysicsObject::Part* pb = swap ? p0 : p1;
-      const PhysicsObject* oa = swap ? o1 : o0;
-      const PhysicsObject* ob = swap ? o0 : o1;
-      const uint64_t key = (static_cast<uint64_t>(pa->id) << 32) | pb->id;
-      // Points of one manifold mostly name the same pair: they join the pair just made.
-      ContactPair* into = !pairs.empty() && pairs.back().key == key ? &pairs.back() : nullptr;
-      ContactPair pair;
-      pair.key = key;
-      pair.a = pa->collider;
-      pair.b = pb->collider;
+      const uint32_t ida = swap ? p1->id : p0->id, idb = swap ? p0->id : p1->id;
+      const uint64_t key = (static_cast<uint64_t>(ida) << 32) | idb;
+      if (!gathered.empty() && gathered.back().manifold == m && gathered.back().key == key &&
+          gathered.back().firstPoint + gathered.back().count == j) {
+        ++gathered.back().count;
+        continue;
+      }
+      gathered.push_back({key, static_cast<uint32_t>(gathered.size()), m, j, 1, swap ? p1 : p0, swap ? p0 : p1, swap});
+    }
+  }
+  auto before = [](const GatheredPoint& x, const GatheredPoint& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  };
+  if (!std::is_sorted(gathered.begin(), gathered.end(), before)) std::sort(gathered.begin(), gathered.end(), before);
+
+  for (const GatheredPoint& g : gathered) {
+    const PhysicsObject* o0 = ObjectOf(g.manifold->getBody0());
+    const PhysicsObject* o1 = ObjectOf(g.manifold->getBody1());
+    if (pairs.empty() || pairs.back().key != g.key) {
+      // The first point of a pair (in manifold order) says what the pair is.
+      pairs.emplace_back();
+      ContactPair& pair = pairs.back();
+      if (!sparePairs.empty()) {
+        pair = std::move(sparePairs.back());
+        sparePairs.pop_back();
+        pair.points.clear();
+      }
+      const PhysicsObject* oa = g.swap ? o1 : o0;
+      const PhysicsObject* ob = g.swap ? o0 : o1;
+      pair.key = g.key;
+      pair.a = g.a->collider;
+      pair.b = g.b->collider;
       pair.trigger = o0->isTrigger || o1->isTrigger;
       pair.relativeVelocity = ob->velocityBeforeStep - oa->velocityBeforeStep;
+      pair.impulse = Vector3{};
+    }
+    ContactPair& pair = pairs.back();
+    for (int j = g.firstPoint; j < g.firstPoint + g.count; ++j) {
+      const btManifoldPoint& pt = g.manifold->getContactPoint(j);
       // Bullet's normal points from body 1 toward body 0; ours from b toward a.
       Vector3 normal = FromBt(pt.m_normalWorldOnB);
-      if (swap) normal = -normal;
+      if (g.swap) normal = -normal;
       ContactPoint cp;
       cp.point = FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
       cp.normal = normal;
       cp.separation = static_cast<float>(pt.getDistance());
       cp.thisCollider = pair.a;
       cp.otherCollider = pair.b;
-      if (into) {
-        into->impulse += normal * static_cast<float>(pt.getAppliedImpulse());
-        into->points.push_back(cp);
-        continue;
-      }
-      pair.impulse = normal * static_cast<float>(pt.getAppliedImpulse());
-      pair.points.reserve(4);
+      pair.impulse += normal * static_cast<float>(pt.getAppliedImpulse());
       pair.points.push_back(cp);
-      pairs.push_back(std::move(pair));
     }
   }
-  // One entry per collider pair, whatever number of manifolds and points named it.
-  std::stable_sort(pairs.begin(), pairs.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-  size_t out = 0;
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    if (out > 0 && pairs[out - 1].key == pairs[i].key) {
-      auto& into = pairs[out - 1];
-      into.impulse += pairs[i].impulse;
-      into.points.insert(into.points.end(), pairs[i].points.begin(), pairs[i].points.end());
-    } else {
-      if (out != i) pairs[out] = std::move(pairs[i]);
-      ++out;
-    }
-  }
-  pairs.resize(out);
+  ++pairsVersion;
 }
 
 bool PhysicsWorld::QueryHitsTriggers(QueryTriggerInteraction q) const {

@@ -101,6 +101,9 @@ class PhysicsWorld {
   const std::vector<ContactPair>& Pairs() const { return pairs; }
   // Pairs that touched before the last step, sorted by key.
   const std::vector<ContactPair>& PreviousPairs() const { return previousPairs; }
+  // Changes whenever either list does (a step, a collider leaving), so a walk over them
+  // can tell that its indices still hold.
+  uint64_t PairsVersion() const { return pairsVersion; }
 
   // --- queries ---
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
@@ -137,4 +140,18 @@ class PhysicsWorld {
   std::vector<PhysicsStepListener*> actListeners;
   std::vector<ContactPair> pairs;
   std::vector<ContactPair> previousPairs;
+  std::vector<ContactPair> sparePairs;  // emptied pairs whose point lists are reused
+  // A run of points of one manifold that name the same pair.
+  struct GatheredPoint {
+    uint64_t key;
+    uint32_t order;  // manifold order, which breaks ties
+    btPersistentManifold* manifold;
+    int firstPoint;
+    int count;
+    const PhysicsObject::Part* a;
+    const PhysicsObject::Part* b;
+    bool swap;  // body 0 of the manifold is side b
+  };
+  std::vector<GatheredPoint> gathered;  // this step's runs, kept for its capacity
+  uint64_t pairsVersion = 0;
 };

@@ -86,7 +86,9 @@ TrackProfileShape::TrackProfileShape(const std::vector<Vector2>& input, float hd
   const float span = maxX - minX;
   const size_t n = segments.size();
   cellCount = span > 0 ? static_cast<int>(std::min<size_t>(n, 1u << 20)) : 1;
-  cellSize = span > 0 ? span / static_cast<float>(cellCount) : 1.0f;
+  cellOrigin = minX;
+  cellsPerUnit = span > 0 ? static_cast<float>(cellCount) / span : 1.0f;
+  for (Segment& s : segments) s.firstCell = Cell(s.minX);
   std::vector<uint32_t> counts(static_cast<size_t>(cellCount) + 1, 0);
   for (const Segment& s : segments)
     for (int c = Cell(s.minX); c <= Cell(s.maxX); ++c) ++counts[static_cast<size_t>(c)];
@@ -96,13 +98,6 @@ TrackProfileShape::TrackProfileShape(const std::vector<Vector2>& input, float hd
   std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
   for (uint32_t i = 0; i < n; ++i)
     for (int c = Cell(segments[i].minX); c <= Cell(segments[i].maxX); ++c) cellItems[fill[c]++] = i;
-}
-
-int TrackProfileShape::Cell(float x) const {
-  float f = (x - boundsMin.x()) / cellSize;
-  if (!(f > 0)) return 0;  // also NaN
-  if (f >= static_cast<float>(cellCount)) return cellCount - 1;
-  return static_cast<int>(f);
 }
 
 void TrackProfileShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -11,6 +11,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TrackProfileShape : public btConcaveShape {
     Vector2 n;           // unit normal, out of the ground (left of the walking direction)
     float invLength2 = 0;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int firstCell = 0;  // the grid cell holding minX
   };
   // The start point of a segment (or the end of the last one) seen as a corner.
   struct Corner {
@@ -51,7 +53,7 @@ class TrackProfileShape : public btConcaveShape {
         const uint32_t s = cellItems[k];
         const Segment& seg = segments[s];
         // A segment spanning several cells is told from the first cell both ranges share.
-        if (std::max(Cell(seg.minX), first) != c) continue;
+        if (std::max(seg.firstCell, first) != c) continue;
         if (seg.maxX < minX || seg.minX > maxX) continue;
         f(s);
       }
@@ -68,7 +70,12 @@ class TrackProfileShape : public btConcaveShape {
   const char* getName() const override { return "TrackProfile"; }
 
  private:
-  int Cell(float x) const;
+  int Cell(float x) const {
+    const float f = (x - cellOrigin) * cellsPerUnit;
+    if (!(f > 0)) return 0;  // also NaN
+    if (f >= static_cast<float>(cellCount)) return cellCount - 1;
+    return static_cast<int>(f);
+  }
 
   std::vector<Segment> segments;
   std::vector<Corner> corners;
@@ -76,7 +83,8 @@ class TrackProfileShape : public btConcaveShape {
   float thickness;
   btVector3 boundsMin, boundsMax;  // of the solid, in the shape's frame
   btVector3 localScaling{1, 1, 1};  // the collider bakes its scale into the points
-  float cellSize = 1;
+  float cellOrigin = 0;
+  float cellsPerUnit = 1;
   int cellCount = 1;
   std::vector<uint32_t> cellStart;  // cell c holds cellItems[cellStart[c] .. cellStart[c + 1])
   std::vector<uint32_t> cellItems;
