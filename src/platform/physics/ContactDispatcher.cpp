@@ -29,7 +29,9 @@ void ContactDispatcher::Dispatch() {
       events.push_back(make(Kind::Enter, now[j], j));
       ++j;
     } else {
-      events.push_back(make(Kind::Stay, now[j], j));
+      // Two resting sides have nothing new to tell each other; the stay resumes once
+      // either moves, and the exit comes as ever.
+      if (!now[j].resting || now[j].trigger) events.push_back(make(Kind::Stay, now[j], j));
       ++i;
       ++j;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the world's touching pairs into trigger and collision callbacks after each
-// step: enter for a new pair, stay while it lasts, exit when it ends, each once per
-// side. A side hears of a pair only while its object is shown and alive, and exit comes
+// step: enter for a new pair, stay while it lasts (a solid pair of sleeping or fixed
+// sides is quiet until one moves), exit when it ends, each once per side. A side hears of a pair only while its object is shown and alive, and exit comes
 // only to a side that heard the enter, so every overlap is one enter and one exit.
 //
 // Callbacks run on a list made before the first of them, since a callback may hide or

@@ -226,6 +226,15 @@ void PhysicsWorld::GatherPairs() {
     if (!o0 || !o1) continue;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
+      // The same child shapes as the point before: the same pair, one run longer.
+      if (j > 0 && !gathered.empty() && gathered.back().manifold == m &&
+          gathered.back().firstPoint + gathered.back().count == j) {
+        const btManifoldPoint& prev = m->getContactPoint(j - 1);
+        if (prev.m_index0 == pt.m_index0 && prev.m_index1 == pt.m_index1) {
+          ++gathered.back().count;
+          continue;
+        }
+      }
       const PhysicsObject::Part* p0 = o0->PartFor(pt.m_index0);
       const PhysicsObject::Part* p1 = o1->PartFor(pt.m_index1);
       if (!p0 || !p1 || !p0->collider || !p1->collider) continue;
@@ -240,47 +249,67 @@ void PhysicsWorld::GatherPairs() {
       gathered.push_back({key, static_cast<uint32_t>(gathered.size()), m, j, 1, swap ? p1 : p0, swap ? p0 : p1, swap});
     }
   }
-  auto before = [](const GatheredPoint& x, const GatheredPoint& y) {
+  auto sooner = [](const GatheredPoint& x, const GatheredPoint& y) {
     return x.key != y.key ? x.key < y.key : x.order < y.order;
   };
-  if (!std::is_sorted(gathered.begin(), gathered.end(), before)) std::sort(gathered.begin(), gathered.end(), before);
+  if (!std::is_sorted(gathered.begin(), gathered.end(), sooner)) std::sort(gathered.begin(), gathered.end(), sooner);
 
-  for (const GatheredPoint& g : gathered) {
-    const PhysicsObject* o0 = ObjectOf(g.manifold->getBody0());
-    const PhysicsObject* o1 = ObjectOf(g.manifold->getBody1());
-    if (pairs.empty() || pairs.back().key != g.key) {
-      // The first point of a pair (in manifold order) says what the pair is.
-      pairs.emplace_back();
-      ContactPair& pair = pairs.back();
-      if (!sparePairs.empty()) {
-        pair = std::move(sparePairs.back());
-        sparePairs.pop_back();
-        pair.points.clear();
+  size_t before = 0;  // walks previousPairs, sorted by key like the runs
+  for (size_t first = 0; first < gathered.size();) {
+    const uint64_t key = gathered[first].key;
+    size_t last = first;
+    bool resting = true;
+    for (; last < gathered.size() && gathered[last].key == key; ++last) {
+      const btPersistentManifold* m = gathered[last].manifold;
+      resting = resting && !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    }
+    if (resting) {
+      // Bullet leaves a pair of resting sides untouched, so it reads as it did.
+      while (before < previousPairs.size() && previousPairs[before].key < key) ++before;
+      if (before < previousPairs.size() && previousPairs[before].key == key && previousPairs[before].resting) {
+        pairs.push_back(std::move(previousPairs[before]));  // its key stays behind for the walk
+        first = last;
+        continue;
       }
-      const PhysicsObject* oa = g.swap ? o1 : o0;
-      const PhysicsObject* ob = g.swap ? o0 : o1;
-      pair.key = g.key;
-      pair.a = g.a->collider;
-      pair.b = g.b->collider;
-      pair.trigger = o0->isTrigger || o1->isTrigger;
-      pair.relativeVelocity = ob->velocityBeforeStep - oa->velocityBeforeStep;
-      pair.impulse = Vector3{};
     }
+    const GatheredPoint& head = gathered[first];
+    const PhysicsObject* o0 = ObjectOf(head.manifold->getBody0());
+    const PhysicsObject* o1 = ObjectOf(head.manifold->getBody1());
+    // The first point of a pair (in manifold order) says what the pair is.
+    pairs.emplace_back();
     ContactPair& pair = pairs.back();
-    for (int j = g.firstPoint; j < g.firstPoint + g.count; ++j) {
-      const btManifoldPoint& pt = g.manifold->getContactPoint(j);
-      // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-      Vector3 normal = FromBt(pt.m_normalWorldOnB);
-      if (g.swap) normal = -normal;
-      ContactPoint cp;
-      cp.point = FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
-      cp.normal = normal;
-      cp.separation = static_cast<float>(pt.getDistance());
-      cp.thisCollider = pair.a;
-      cp.otherCollider = pair.b;
-      pair.impulse += normal * static_cast<float>(pt.getAppliedImpulse());
-      pair.points.push_back(cp);
+    if (!sparePairs.empty()) {
+      pair = std::move(sparePairs.back());
+      sparePairs.pop_back();
+      pair.points.clear();
     }
+    const PhysicsObject* oa = head.swap ? o1 : o0;
+    const PhysicsObject* ob = head.swap ? o0 : o1;
+    pair.key = key;
+    pair.a = head.a->collider;
+    pair.b = head.b->collider;
+    pair.trigger = o0->isTrigger || o1->isTrigger;
+    pair.relativeVelocity = ob->velocityBeforeStep - oa->velocityBeforeStep;
+    pair.impulse = Vector3{};
+    pair.resting = resting;
+    for (size_t r = first; r < last; ++r) {
+      const GatheredPoint& g = gathered[r];
+      for (int j = g.firstPoint; j < g.firstPoint + g.count; ++j) {
+        const btManifoldPoint& pt = g.manifold->getContactPoint(j);
+        // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+        Vector3 normal = FromBt(pt.m_normalWorldOnB);
+        if (g.swap) normal = -normal;
+        ContactPoint cp;
+        cp.point = FromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
+        cp.normal = normal;
+        cp.separation = static_cast<float>(pt.getDistance());
+        cp.thisCollider = pair.a;
+        cp.otherCollider = pair.b;
+        pair.impulse += normal * static_cast<float>(pt.getAppliedImpulse());
+        pair.points.push_back(cp);
+      }
+    }
+    first = last;
   }
   ++pairsVersion;
 }

@@ -46,6 +46,9 @@ struct ContactPair {
   Vector3 relativeVelocity;  // b's velocity minus a's, before the step
   Vector3 impulse;
   std::vector<ContactPoint> points;  // normals point from b toward a
+  // Neither side moves (asleep, or fixed scenery): the pair is as it was after the step
+  // before, and a solid one tells no stay.
+  bool resting = false;
 };
 
 // Something that takes part in every step: bodies and colliders sync their poses,
