@@ -1,5 +1,12 @@
 #include "multiplayer/MP_Controller.h"
 
+#include "core/PlayerInfo.h"
+#include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_Scene.h"
+#include "platform/log.h"
+#include "run/CameraController.h"
+#include "run/VehicleRules.h"
+
 bool MP_Controller::isTutor = false;
 
 MP_Controller::MP_Controller() {
@@ -25,6 +32,29 @@ void MP_Controller::Awake() {
     return;
   }
   Object::DontDestroyOnLoad(gameObject);
+}
+
+void MP_Controller::SpawnMyCar(GameObject* car) {
+  if (car == nullptr) {
+    Log::Warning("MP_Controller: SpawnMyCar without a car");
+    return;
+  }
+  if (MP_Scene::instance && MP_Scene::instance->respawn_my) {
+    const Transform* respawn = MP_Scene::instance->respawn_my;
+    car->transform->SetPositionAndRotation(respawn->Position(), respawn->Rotation());
+  }
+  if (CameraController::instance) CameraController::instance->Set();
+}
+
+std::string MP_Controller::SpawnBot(MP_Car* bot, const std::string& carName) {
+  if (bot == nullptr) {
+    Log::Warning("MP_Controller: SpawnBot without a car");
+    return "";
+  }
+  bot->SetupAsBot(carName, bot->gameObject->GetComponent<VehicleRules>());
+  botName = PlayerInfo::GetRandomUsername();
+  bot->gameObject->name = botName;
+  return botName;
 }
 
 DUSTLINE_COMPONENT(MP_Controller)

@@ -5,6 +5,10 @@
 
 #include "platform/engine.h"
 
+#include <string>
+
+class MP_Car;
+
 class MP_Controller : public Component {
  public:
   // The race states, stored and sent as their numbers.
@@ -29,4 +33,14 @@ class MP_Controller : public Component {
 
   // Seconds the master waits for a second player before it adds a bot.
   float WaitForPlayerSeconds() const;
+
+  // The opponent's nickname shown over the bot's car; set by SpawnBot.
+  std::string botName;
+
+  // Places the player's race car at the scene's respawn point (when the scene
+  // has one) and binds the camera rig to it. Nothing without a car.
+  void SpawnMyCar(GameObject* car);
+  // Makes `bot` the race's bot car of `carName` and gives it a random nickname.
+  // Returns the nickname ("" without a car).
+  std::string SpawnBot(MP_Car* bot, const std::string& carName);
 };
