@@ -51,6 +51,10 @@ std::string MP_Controller::SpawnBot(MP_Car* bot, const std::string& carName) {
     Log::Warning("MP_Controller: SpawnBot without a car");
     return "";
   }
+  if (MP_Scene::instance && MP_Scene::instance->respawn_enemy) {
+    const Transform* lane = MP_Scene::instance->respawn_enemy;
+    bot->transform->SetPositionAndRotation(lane->Position(), lane->Rotation());
+  }
   bot->SetupAsBot(carName, bot->gameObject->GetComponent<VehicleRules>());
   botName = PlayerInfo::GetRandomUsername();
   bot->gameObject->name = botName;

@@ -40,7 +40,8 @@ class MP_Controller : public Component {
   // Places the player's race car at the scene's respawn point (when the scene
   // has one) and binds the camera rig to it. Nothing without a car.
   void SpawnMyCar(GameObject* car);
-  // Makes `bot` the race's bot car of `carName` and gives it a random nickname.
+  // Places `bot` in the opponent's lane (when the scene has one), makes it the
+  // race's bot car of `carName` and gives it a random nickname.
   // Returns the nickname ("" without a car).
   std::string SpawnBot(MP_Car* bot, const std::string& carName);
 };

@@ -9,7 +9,8 @@ class MP_Scene : public Component {
   static inline Ref<MP_Scene> instance;
 
   // --- designer fields ---
-  Ref<Transform> respawn_my;  // where the player's race car is placed
+  Ref<Transform> respawn_my;     // where the player's race car is placed
+  Ref<Transform> respawn_enemy;  // the opponent's (or bot's) lane
 
   MP_Scene();
   ~MP_Scene() override;

@@ -7,7 +7,7 @@
 
 void PlayfabFileController::getPlayerCombinedInfoResult(const CombinedInfo& info) {
   const auto mp = info.userData.find("mp");
-  if (mp != info.userData.end()) {
+  if (mp != info.userData.end() && !mp->second.value.empty()) {
     PlayerInfo::LoadAvatarsOtherPlayer(mp->second.value);
     return;
   }

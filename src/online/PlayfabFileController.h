@@ -9,7 +9,7 @@ class PlayfabFileController {
  public:
   PlayfabFileController() = delete;
 
-  // The rival's combined info arrived.
+  // The rival's combined info arrived; no "mp" or an empty one gives a random avatar.
   static void getPlayerCombinedInfoResult(const CombinedInfo& info);
   // The rival's user data arrived.
   static void getUserDataResult(const UserDataMap& data);

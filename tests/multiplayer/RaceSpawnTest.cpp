@@ -48,6 +48,9 @@ TEST_F(RaceSpawnTest, WithoutRespawnOrRigTheCarStaysAndNothingFails) {
 }
 
 TEST_F(RaceSpawnTest, BotIsSetUpAndNamedFromTheNicknames) {
+  GameObject* lane = GameObject::Create("respawn_enemy");
+  lane->transform->SetPosition(Vector3{0, 1, 6});
+  GameObject::Create("Scene")->AddComponent<MP_Scene>()->respawn_enemy = lane->transform;
   GameObject* botObject = GameObject::Create("Bot");
   auto* rules = botObject->AddComponent<VehicleRules>();
   auto* bot = botObject->AddComponent<MP_Car>();
@@ -57,6 +60,7 @@ TEST_F(RaceSpawnTest, BotIsSetUpAndNamedFromTheNicknames) {
   EXPECT_EQ(controller->botName, name);
   EXPECT_TRUE(bot->isBot);
   EXPECT_TRUE(rules->isBot);
+  EXPECT_EQ(botObject->transform->Position(), (Vector3{0, 1, 6}));
   EXPECT_EQ(controller->SpawnBot(nullptr, "Buggy"), "");
 }
 

@@ -35,20 +35,24 @@ struct RivalDataTest : ::testing::Test {
   }
 };
 
-TEST_F(RivalDataTest, NoMpEntryGivesARandomCatalogueAvatar) {
-  CombinedInfo info;
-  info.userData["single"].value = "x";
-  PlayfabFileController::getPlayerCombinedInfoResult(info);
-  ASSERT_TRUE(league->playerAvatar);
-  EXPECT_EQ(league->playerAvatar->displayName, "Avatar_A");
+TEST_F(RivalDataTest, NoOrEmptyMpEntryGivesARandomCatalogueAvatar) {
+  for (bool withEmptyMp : {false, true}) {
+    league->playerAvatar = nullptr;
+    CombinedInfo info;
+    info.userData["single"].value = "x";
+    if (withEmptyMp) info.userData["mp"].value = "";
+    PlayfabFileController::getPlayerCombinedInfoResult(info);
+    ASSERT_TRUE(league->playerAvatar) << withEmptyMp;
+    EXPECT_EQ(league->playerAvatar->displayName, "Avatar_A");
+  }
 }
 
 TEST_F(RivalDataTest, AnMpEntryGoesToTheRivalAvatarReader) {
-  // An empty rival text is refused by the reader with its own log line and
-  // leaves the avatar alone: proof that the entry reached it.
+  // A malformed or empty rival text is refused by the reader with its own log
+  // line and leaves the avatar alone: proof that the entry reached it.
   LogCapture log;
   CombinedInfo info;
-  info.userData["mp"].value = "";
+  info.userData["mp"].value = "x";
   PlayfabFileController::getPlayerCombinedInfoResult(info);
   EXPECT_FALSE(league->playerAvatar);
   EXPECT_TRUE(log.Contains("", LogLevel::Error));
