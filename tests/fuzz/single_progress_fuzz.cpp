@@ -33,8 +33,8 @@ struct FuzzWorld {
   EngineWorld engine;
   FuelTicketController fuel;
   PlayfabController backend;
-  DiskTire suvWheels{{"d0", "d1", "d2"}, {"t0", "t1"}};
-  DiskTire truckWheels{{"d0", "d1"}, {}};
+  DiskTire suvWheels;
+  DiskTire truckWheels;
   CarsList* list = nullptr;
 
   FuzzWorld() {
@@ -42,6 +42,9 @@ struct FuzzWorld {
     Log::SetSink([](LogLevel, std::string_view) {});
     DeviceClock::SetFixed(1'700'000'000);
     fuel.fuel_Single_Max = 10;
+    suvWheels.disks = {"d0", "d1", "d2"};
+    suvWheels.tires = {"t0", "t1"};
+    truckWheels.disks = {"d0", "d1"};
     list = GameObject::Create("CarsList")->AddComponent<CarsList>();
     Add("MiJeep", "Jeep", 0, 0, false, false);
     Add("BigTruck", "Truck", 1, 500, false, false);
