@@ -262,8 +262,10 @@ void PhysicsBody::MoveKinematic(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 PhysicsBody::Position() const {
-  btTransform t = object->getWorldTransform() * ObjectToBody().inverse();
-  return FromBt(t.getOrigin());
+  // The body frame sits at the centre of mass; the object's origin is that much back.
+  const btTransform& t = object->getWorldTransform();
+  if (kind == Kind::Static) return FromBt(t.getOrigin());
+  return FromBt(t.getBasis() * -ToBt(centerOfMass) + t.getOrigin());
 }
 
 bool PhysicsBody::TakePoseChange() {
@@ -282,7 +284,9 @@ void PhysicsBody::SetMass(float m) {
 }
 
 void PhysicsBody::SetCenterOfMass(Vector3 local) {
-  if (local == centerOfMass) return;
+  // Owners that place it from drawn transforms each step differ in the last bits; each
+  // such change would be a teleport that nudges a locked body off its plane.
+  if ((local - centerOfMass).SqrMagnitude() < 1e-10f) return;
   Vector3 pos = Position();
   Quaternion rot = Rotation();
   centerOfMass = local;
