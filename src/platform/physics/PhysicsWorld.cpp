@@ -91,6 +91,9 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_CONCAVE_SHAPE_TYPE, boxOnGround.get());
   dispatcher->registerCollisionCreateFunc(CUSTOM_CONCAVE_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE, boxOnGround.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // New pairs are looked for once per step in the broad phase pass, not again for every
+  // moving body as its bounds change.
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<SleepAwareWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   // Only moving bodies get new bounds each step; whatever is placed by hand updates its
