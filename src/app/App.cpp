@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <ostream>
 
 #ifndef DUSTLINE_DATA_DIR
@@ -70,6 +71,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   } else {
     // A world of its own first: shutting the engine down drops queued service answers.
     Engine::Shutdown();
+    // A world starts on a fixed seed so tests repeat; a player's game does not:
+    // every new player would otherwise draw the same name and the same crates.
+    Random::InitState(std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
     HostServices::InstallFromDataDirectory(Device::DataDirectory());
