@@ -9,7 +9,6 @@
 #include "online/VersionNumber.h"
 #include "multiplayer/LeagueController.h"
 #include "platform/engine/Parse.h"
-#include "online/SaveVersion.h"
 #include "garage/GarageController.h"
 #include "core/TextTokens.h"
 #include "rewards/GameClock.h"
@@ -19,6 +18,10 @@
 #include "platform/backend.h"
 #include "platform/log.h"
 
+namespace {
+// The local save version as stored: the save road compares and pushes this value.
+int StoredSaveVersion() { return ProgressStore::GetInt("SaveVersion", 0); }
+}  // namespace
 
 PlayfabController::PlayfabController() {
   if (instance == nullptr) {
@@ -47,17 +50,17 @@ void PlayfabController::ApplySingle(const std::string& text) {
 void PlayfabController::SaveDataToPlayfab() {
   if (destroyed) return;
   if (isInit) {
-    SaveVersion::Increase();
+    DataForCloudSaveController::IncreaseVersion();
     updateData(BuildSaveEntries());
   } else if (isNeedConnect) {
-    SaveVersion::Increase();
+    DataForCloudSaveController::IncreaseVersion();
   }
   // Neither: a save before the login result is known changes nothing.
 }
 
 std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
   std::map<std::string, std::string> entries;
-  entries["version"] = std::to_string(SaveVersion::Get());
+  entries["version"] = std::to_string(StoredSaveVersion());
   entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
   entries["single"] = BuildSingle();
   entries["ABTest"] = DataForCloudSaveController::AddABTestData();
@@ -181,7 +184,7 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
 
   bool localWins = false;
   if (const std::string* version = value("version")) {
-    const int local = SaveVersion::Get();
+    const int local = StoredSaveVersion();
     // An unreadable backend version cannot prove the backend newer: the local save wins.
     const int remoteVersion = TextTokens::IntOr(*version, INT32_MIN);
     if (remoteVersion > local) {
@@ -189,7 +192,8 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
     } else {
       localWins = true;
       LoadLocalData();
-      const int raised = SaveVersion::Increase();
+      DataForCloudSaveController::IncreaseVersion();
+      const int raised = StoredSaveVersion();
       entries["version"] = std::to_string(raised);
       entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
       entries["single"] = BuildSingle();
@@ -197,7 +201,7 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
       if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
     }
   } else {
-    entries["version"] = std::to_string(SaveVersion::Get());
+    entries["version"] = std::to_string(StoredSaveVersion());
   }
 
   if (!localWins) {
