@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
@@ -57,23 +59,56 @@ bool LocalisationTable::Parse(const std::string& text, std::map<std::string, std
 
 bool LocalisationTable::SetLanguage(const std::string& code) {
   language = code;
-  texts.clear();
-  if (!IsLanguageCode(code)) {
-    Log::Error("LocalisationTable: \"{}\" is not a language code", code);
-    return false;
-  }
-  const std::filesystem::path path = std::filesystem::path(directory) / (code + ".json");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    Log::Error("LocalisationTable: no table for \"{}\" at {}", code, path.string());
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << file.rdbuf();
   std::string error;
-  if (!Parse(buffer.str(), texts, error)) {
-    Log::Error("LocalisationTable: {}: {}", path.string(), error);
+  if (!ReadLanguage(directory, code, texts, error)) {
+    Log::Error("LocalisationTable: {}", error);
     return false;
+  }
+  return true;
+}
+
+bool LocalisationTable::ReadLanguage(const std::string& dir, const std::string& code,
+                                     std::map<std::string, std::string>& out, std::string& error) {
+  out.clear();
+  if (!IsLanguageCode(code)) {
+    error = "\"" + code + "\" is not a language code";
+    return false;
+  }
+  // The main table first, then every part file of the language's folder in name order:
+  // features keep their texts in files of their own, so they never edit one file together.
+  std::vector<std::filesystem::path> files{std::filesystem::path(dir) / (code + ".json")};
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(dir) / code;
+  if (std::filesystem::is_directory(folder, ec)) {
+    std::vector<std::filesystem::path> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.is_regular_file(ec) && entry.path().extension() == ".json") parts.push_back(entry.path());
+    }
+    std::sort(parts.begin(), parts.end());
+    files.insert(files.end(), parts.begin(), parts.end());
+  }
+  for (const auto& path : files) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      error = "no table for \"" + code + "\" at " + path.string();
+      out.clear();
+      return false;
+    }
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    std::map<std::string, std::string> part;
+    if (!Parse(buffer.str(), part, error)) {
+      error = path.string() + ": " + error;
+      out.clear();
+      return false;
+    }
+    for (auto& [key, text] : part) {
+      if (!out.emplace(key, std::move(text)).second) {
+        error = path.string() + ": \"" + key + "\" is already in an earlier file of \"" + code + "\"";
+        out.clear();
+        return false;
+      }
+    }
   }
   return true;
 }

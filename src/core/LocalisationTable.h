@@ -5,6 +5,8 @@
 // file leaves the table empty, so every label falls back to its key.
 //
 // File form: {"version": 1, "language": "en", "texts": {"crash": "Crashed!", ...}}
+// A language is <code>.json plus every <code>/*.json beside it (same form), read in
+// name order; a key may stand in only one of them.
 
 #include <map>
 #include <string>
@@ -29,6 +31,10 @@ class LocalisationTable {
   // not a table (wrong shape, a text that is not a string, wrong version).
   static bool Parse(const std::string& json, std::map<std::string, std::string>& out, std::string& error);
   static std::string DefaultDirectory();
+  // Reads every file of language `code` under `directory` into `out`; false with `error`
+  // set when one is missing, malformed or repeats a key of another.
+  static bool ReadLanguage(const std::string& directory, const std::string& code,
+                           std::map<std::string, std::string>& out, std::string& error);
 
  private:
   std::string directory;

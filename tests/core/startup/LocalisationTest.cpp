@@ -132,6 +132,26 @@ TEST_F(LocalisationTest, ABrokenTableLeavesEveryLabelOnItsKey) {
   std::filesystem::remove_all(dir);
 }
 
+// A feature's texts stand in a part file of the language's folder; a key given twice is refused.
+TEST(LocalisationTable, ReadsThePartFilesOfALanguageAndRefusesARepeatedKey) {
+  const auto dir = std::filesystem::temp_directory_path() / "dustline_localisation_parts";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "en");
+  std::ofstream(dir / "en.json") << R"({"version": 1, "texts": {"crash": "Crashed!"}})";
+  std::ofstream(dir / "en" / "hub.json") << R"({"version": 1, "texts": {"hub_title": "Garage"}})";
+  LocalisationTable table(dir.string());
+  EXPECT_TRUE(table.SetLanguage("en"));
+  EXPECT_EQ(table.GetText("crash"), "Crashed!");
+  EXPECT_EQ(table.GetText("hub_title"), "Garage");
+
+  std::ofstream(dir / "en" / "shop.json") << R"({"version": 1, "texts": {"crash": "Again"}})";
+  LogCapture log;
+  EXPECT_FALSE(table.SetLanguage("en"));
+  EXPECT_TRUE(log.Contains("already in an earlier file", LogLevel::Error));
+  EXPECT_EQ(table.Count(), 0u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(LocalisationTable, RejectsFilesThatAreNotTables) {
   const char* bad[] = {"", "[]", "{\"texts\": {}}", "{\"version\": 2, \"texts\": {}}",
                        "{\"version\": 1}", "{\"version\": 1, \"texts\": []}", "{\"version\": 1, \"texts\": {\"a\": null}}",
@@ -162,9 +182,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 std::map<std::string, std::string> ShippedTable(const std::string& code) {
   std::map<std::string, std::string> texts;
   std::string error;
-  EXPECT_TRUE(LocalisationTable::Parse(ReadFile(std::filesystem::path(LocalisationTable::DefaultDirectory()) /
-                                                (code + ".json")),
-                                       texts, error))
+  EXPECT_TRUE(LocalisationTable::ReadLanguage(LocalisationTable::DefaultDirectory(), code, texts, error))
       << code << ": " << error;
   return texts;
 }
