@@ -93,6 +93,7 @@ HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   c.gameServices.dataDirectory = dataDirectory;
   c.store.dataDirectory = dataDirectory;
   c.taskBoard.dataDirectory = dataDirectory;
+  c.analytics.dataDirectory = dataDirectory;
   return c;
 }
 
@@ -199,6 +200,12 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
     else reach.Note("link", "is not wifi, carrier or none");
   }
 
+  Section analytics(root, "analytics", p);
+  analytics.Text("file", c.analytics.file);
+  c.analytics.file = Resolve(c.analytics.file, base);
+  analytics.Number<size_t>("maxBytes", c.analytics.maxBytes, 1024, size_t(1) << 30);
+  analytics.Flag("enabled", c.analytics.enabled);
+
   for (const auto& problem : c.problems) Log::Warning("Host configuration: {}; its default stands", problem);
   return c;
 }
@@ -239,6 +246,8 @@ HostServices HostServices::InstallAll(const HostConfig& config) {
   WorldClock::Install(s.worldClock);
   s.taskBoard = std::make_shared<LocalTaskBoard>(config.taskBoard);
   TaskBoard::Install(s.taskBoard);
+  s.analytics = std::make_shared<LocalAnalytics>(config.analytics);
+  Analytics::Install(s.analytics);
   return s;
 }
 
@@ -248,6 +257,7 @@ HostServices HostServices::InstallFromDataDirectory(const std::string& dataDirec
 }
 
 void HostServices::UninstallAll() {
+  Analytics::Uninstall();
   TaskBoard::Uninstall();
   WorldClock::Uninstall();
   RemoteTuning::Uninstall();
