@@ -1,5 +1,6 @@
 #include "garage/CarRepair.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
 #include "rewards/GameClock.h"
@@ -15,7 +16,7 @@ int64_t CarRepair::Now() {
   return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
 }
 
-int64_t CarRepair::timer() const { return timeStamp - Now(); }
+int64_t CarRepair::timer() const { return TimeStamp::Until(timeStamp, Now()); }
 
 void CarRepair::AddDamage() {
   ++numRace;

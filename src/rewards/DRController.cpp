@@ -1,5 +1,6 @@
 #include "rewards/DRController.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/GameClock.h"
@@ -22,10 +23,10 @@ int64_t DRController::Now() {
   return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
 }
 
-bool DRController::IsAvailable() const { return dailyRewardTimeStamp - Now() <= 0; }
+bool DRController::IsAvailable() const { return TimeStamp::Until(dailyRewardTimeStamp, Now()) <= 0; }
 
 std::string DRController::GetTimerAsString() const {
-  return TimerText::DaysHoursMinutesSeconds(dailyRewardTimeStamp - Now());
+  return TimerText::DaysHoursMinutesSeconds(TimeStamp::Until(dailyRewardTimeStamp, Now()));
 }
 
 void DRController::OpenWindow() {
