@@ -65,6 +65,14 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
+  // A given start time holds the device clock (and so the world clock's first
+  // answer) there before boot; from then on each frame moves it on.
+  const bool fixedClock = options.clockUnixSeconds.has_value();
+  if (fixedClock) {
+    DeviceClock::SetFixed(*options.clockUnixSeconds);
+    DeviceClock::SetUtcOffset(options.clockUtcOffsetSeconds);
+    Engine::SetDeviceClockFollowsFrames(true);
+  }
 
   int code = kExitOk;
   if (options.mode == AppOptions::Mode::Scene) {
@@ -88,6 +96,11 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     HostServices::UninstallAll();
   }
 
+  if (fixedClock) {
+    Engine::SetDeviceClockFollowsFrames(false);
+    DeviceClock::UseSystem();
+    DeviceClock::SetUtcOffset(std::nullopt);
+  }
   const bool saved = storage->Save();
   if (!saved) Log::Error("dustline: the last save did not reach the disk");
   if (code == kExitOk && (!saved || !storage->IsPersistent())) {
