@@ -82,7 +82,8 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Shutdown();
     // A world starts on a fixed seed so tests repeat; a player's game does not:
     // every new player would otherwise draw the same name and the same crates.
-    Random::InitState(std::random_device{}());
+    // --seed repeats a run exactly.
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
     HostServices::InstallFromDataDirectory(Device::DataDirectory());
