@@ -34,8 +34,13 @@ struct StartupJobTest : ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0) {
+  // What the store and the backend hold as the player's name after the last start.
+  std::string storedName, backendName;
+
+  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0, uint32_t seed = 0) {
     EngineWorld world;
+    // Each start of the game draws on its own seed, as the executable does.
+    Random::InitState(seed);
     DeviceStorage storage((dir / "storage.db").string());
     DeviceStorage::SetCurrent(&storage);
     LocalBackendConfig backendConfig;
@@ -54,6 +59,14 @@ struct StartupJobTest : ::testing::Test {
       ProgressStore::Save();
       PlayfabController::instance->SaveDataToPlayfab();
       Engine::RunSeconds(0.5);
+    }
+    storedName = ProgressStore::GetString("username", "");
+    backendName.clear();
+    if (report && !report->playerId.empty()) {
+      Backend::Get().GetPlayerCombinedInfo(
+          report->playerId, CombinedInfoRequest{},
+          [this](const CombinedInfo& info) { backendName = info.account.displayName; }, [](const ServiceError&) {});
+      Engine::RunSeconds(0.2);
     }
     storage.Save();
     Engine::Shutdown();
@@ -90,6 +103,24 @@ TEST_F(StartupJobTest, AnOfflineStartStillReachesTheMenuOnLocalData) {
   ASSERT_TRUE(online);
   EXPECT_TRUE(online->loggedIn);
   EXPECT_EQ(online->money, 50);
+}
+
+// A new player's name is drawn once: later starts (each on its own random draw)
+// keep it in the store, on the screen and on the backend.
+TEST_F(StartupJobTest, ThreeStartsKeepTheNameDrawnAtTheFirst) {
+  const auto first = Start(ReachabilityStatus::NetVerified, 0, 11);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->displayName.rfind("Player_", 0), 0u) << first->displayName;
+  EXPECT_EQ(storedName, first->displayName);
+  EXPECT_EQ(backendName, first->displayName);
+  for (uint32_t seed : {22u, 33u}) {
+    const auto again = Start(ReachabilityStatus::NetVerified, 0, seed);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->playerId, first->playerId);
+    EXPECT_EQ(again->displayName, first->displayName) << "seed " << seed;
+    EXPECT_EQ(storedName, first->displayName);
+    EXPECT_EQ(backendName, first->displayName);
+  }
 }
 
 }  // namespace
