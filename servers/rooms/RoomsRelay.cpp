@@ -9,6 +9,8 @@ using namespace rooms;
 RoomsRelay::RoomsRelay(Transport transport, Limits limits) : transport(std::move(transport)), limits(limits) {}
 
 void RoomsRelay::Connected(PeerId peer, double now) {
+  // A connection under a number still in use replaces the old one, which leaves its room first.
+  Disconnected(peer);
   Client& c = clients[peer];
   c = Client{};
   c.peer = peer;

@@ -113,6 +113,9 @@ TEST_F(RelayTest, ActorsAndMasterFollowEntryOrder) {
   relay.Disconnected(3);
   EXPECT_EQ(Count(2, MessageKind::MasterSwitched), switches);
   EXPECT_EQ(Last(2, MessageKind::PlayerLeft)->actor, 3);
+  // A new connection under a number in use replaces the old one, which leaves its room.
+  relay.Connected(4, now);
+  EXPECT_EQ(Last(2, MessageKind::PlayerLeft)->actor, 4);
 }
 
 TEST_F(RelayTest, JoinRulesForFullClosedHiddenFilteredAndOtherVersions) {
