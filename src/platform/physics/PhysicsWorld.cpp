@@ -211,7 +211,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::GatherPairs() {
   // The pairs from before the last step are done with; their point lists are kept, so a
   // step in a steady scene allocates nothing.
-  for (auto& p : previousPairs) sparePairs.push_back(std::move(p));
+  // A resting pair moved on to the new list leaves an empty entry behind: only entries
+  // that still own a point list go back, so the pool never outgrows the pairs.
+  for (auto& p : previousPairs)
+    if (p.points.capacity() > 0) sparePairs.push_back(std::move(p));
   previousPairs.clear();
   previousPairs.swap(pairs);
 

@@ -107,6 +107,8 @@ class PhysicsWorld {
   // Changes whenever either list does (a step, a collider leaving), so a walk over them
   // can tell that its indices still hold.
   uint64_t PairsVersion() const { return pairsVersion; }
+  // Emptied pairs kept for their point lists; never more than the pairs themselves.
+  size_t SparePairCount() const { return sparePairs.size(); }
 
   // --- queries ---
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -116,6 +117,20 @@ TEST_F(WorldFixture, TriggerPairComesAndGoes) {
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(left, 1);
   EXPECT_GT(box.Position().x, 7.0f);  // a trigger does not stop anything
+}
+
+TEST_F(WorldFixture, RestingPropsKeepThePairPoolBounded) {
+  // Five simulated minutes of 300 settled props: every step hands the resting pairs on,
+  // and the pool of emptied pairs must not grow with the steps.
+  Add(PhysicsBody::Kind::Static, false, {0, -0.5f, 0}, {60, 0.5f, 60});
+  for (int i = 0; i < 300; ++i)
+    Add(PhysicsBody::Kind::Dynamic, true, {-45.0f + 3.0f * (i % 30), 0.55f, -25.0f + 5.0f * (i / 30)}, {0.5f, 0.5f, 0.5f});
+  auto& world = PhysicsWorld::Current();
+  Steps(5 * 60 * 50);
+  ASSERT_EQ(world.Pairs().size(), 300u);
+  EXPECT_TRUE(std::all_of(world.Pairs().begin(), world.Pairs().end(), [](const ContactPair& p) { return p.resting; }));
+  EXPECT_LE(world.SparePairCount(), world.Pairs().size());
+  EXPECT_LE(world.PreviousPairs().size(), world.Pairs().size());
 }
 
 TEST_F(WorldFixture, SameStepsGiveSamePosesToTheBit) {
