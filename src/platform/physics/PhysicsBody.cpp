@@ -97,13 +97,11 @@ void PhysicsBody::Rebuild() {
   if (kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (kind == Kind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
   object->setCollisionFlags(flags);
-  if (!shapes.empty() && shapes.front().material) {
-    object->setFriction(shapes.front().material->dynamicFriction);
-    object->setRestitution(shapes.front().material->bounciness);
-  } else {
-    object->setFriction(0.6f);
-    object->setRestitution(0.0f);
-  }
+  const PhysicMaterial surface = !shapes.empty() && shapes.front().material ? *shapes.front().material : PhysicMaterial{};
+  object->setFriction(surface.dynamicFriction);
+  object->setRestitution(surface.bounciness);
+  info.frictionCombine = surface.frictionCombine;
+  info.bounceCombine = surface.bounceCombine;
   object->setWorldTransform(objectPose * ObjectToBody());
   object->setInterpolationWorldTransform(object->getWorldTransform());
   if (btRigidBody* body = Body()) {

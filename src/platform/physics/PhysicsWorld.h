@@ -32,6 +32,9 @@ struct PhysicsObject {
   };
   std::vector<Part> parts;       // by compound child index; one entry for a plain shape
   Vector3 velocityBeforeStep;    // for the relative velocity of new contacts
+  // How this object's grip and bounce meet the other side's (Bullet keeps the values).
+  PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+  PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 
   // The part a Bullet child index names; the only part when the shape is not a compound.
   const Part* PartFor(int childIndex) const;
