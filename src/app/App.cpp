@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/JobTimings.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
 #include "online/StartupJob.h"
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -20,6 +22,17 @@
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
 #endif
+
+namespace {
+// The phases of the job now running (App::Run owns it).
+JobTimings* jobTimings = nullptr;
+
+void AddRunTimings(const RunJobReport& report) {
+  if (!jobTimings) return;
+  jobTimings->Add("level load", report.loadWallSeconds);
+  jobTimings->Add("drive", report.driveWallSeconds);
+}
+}  // namespace
 
 std::string App::ScenePath(const std::string& scene) {
   return (std::filesystem::path(DUSTLINE_DATA_DIR) / "scenes" / (scene + ".json")).string();
@@ -53,6 +66,8 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
 
+  JobTimings timings;
+  jobTimings = &timings;
   // The device storage lives in the data directory; when that cannot be made the
   // game still runs, on a storage kept in memory.
   if (!options.dataDirectory.empty()) Device::SetDataDirectory(options.dataDirectory);
@@ -64,6 +79,7 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
+  timings.End("storage open");
 
   int code = kExitOk;
   if (options.mode == AppOptions::Mode::Scene) {
@@ -77,9 +93,12 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
     HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    timings.End("services");
     code = StartUp(out, err);
+    timings.End("boot to menu");
     if (code == kExitOk)
       code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    timings.Begin();
     Engine::Shutdown();
     HostServices::UninstallAll();
   }
@@ -87,6 +106,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!storage->Save()) Log::Error("dustline: the last save did not reach the disk");
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
+  timings.End("shutdown");
+  jobTimings = nullptr;
+  if (options.timings) out << timings.Format();
   return code;
 }
 
@@ -122,6 +144,7 @@ int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& e
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
+    AddRunTimings(*report);
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     out << RunJob::Format(*report);
   }
@@ -132,17 +155,21 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
   for (int i = 0; i < options.runs; ++i) {
     std::string error;
     std::optional<RunJobReport> report;
+    const auto loadStart = std::chrono::steady_clock::now();
     if (LocationRunJob::Start(options.location, &error)) {
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
+      const auto loaded = std::chrono::steady_clock::now();
       for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
+      if (report) report->loadWallSeconds = std::chrono::duration<double>(loaded - loadStart).count();
     }
     if (!report) {
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
+    AddRunTimings(*report);
     out << RunJob::Format(*report);
     out << LocationRunJob::Report(options.location) << "\n";
   }

@@ -21,6 +21,8 @@ struct RunJobReport {
   bool finished = false;
   double seconds = 0;
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
+  double loadWallSeconds = 0;   // wall-clock time of loading the level
+  double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };
 
 class RunJob {
