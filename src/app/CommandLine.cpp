@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/world_clock.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -54,6 +56,22 @@ std::vector<CommandLineOption> MakeOptions() {
          if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > 1000)
            return fmt::format("--runs needs a whole number from 1 to 1000, not \"{}\"", v);
          o.runs = n;
+         return std::nullopt;
+       }},
+      {"--clock", "TIME", "start with the device clock at TIME (2024-05-01T09:00:00+00:00, or Unix seconds); "
+                          "it then moves with the game's frames",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         int64_t unix = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), unix);
+         if (!v.empty() && ec == std::errc() && ptr == v.data() + v.size()) {
+           o.clockUnixSeconds = unix;
+           o.clockUtcOffsetSeconds = 0;
+           return std::nullopt;
+         }
+         const std::optional<WorldTime> time = ParseWorldDateTime(v);
+         if (!time) return fmt::format("--clock needs a date-time with its zone or Unix seconds, not \"{}\"", v);
+         o.clockUnixSeconds = time->unixSeconds;
+         o.clockUtcOffsetSeconds = time->utcOffsetMinutes * 60;
          return std::nullopt;
        }},
       {"--scene", "NAME", "only load the scene NAME from data/scenes and run it for --seconds",

@@ -22,6 +22,10 @@ struct AppOptions {
   double seconds = 10.0;      // --scene: simulated seconds to run headless
   double maxRunSeconds = 180.0;  // a level or location run ends by its rules or after this
   int runs = 1;
+  // --clock: the device clock stands at this instant when the game boots (and
+  // then moves with the frames), in this zone; none: the machine's clock.
+  std::optional<int64_t> clockUnixSeconds;
+  int clockUtcOffsetSeconds = 0;
   std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
 };

@@ -90,3 +90,27 @@ TEST(CommandLine, UsageListsEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ClockTakesADateTimeWithItsZoneOrUnixSeconds) {
+  struct Case {
+    const char* value;
+    int64_t unix;
+    int offset;
+  };
+  for (const Case& c : {Case{"2024-05-01T09:00:00+00:00", 1714554000, 0}, Case{"2024-05-01T12:00+03:00", 1714554000, 10800},
+                        Case{"1714554000", 1714554000, 0}}) {
+    auto r = CommandLine::Parse({"--clock", c.value});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_TRUE(r.options.clockUnixSeconds.has_value()) << c.value;
+    EXPECT_EQ(*r.options.clockUnixSeconds, c.unix) << c.value;
+    EXPECT_EQ(r.options.clockUtcOffsetSeconds, c.offset) << c.value;
+  }
+  for (const char* bad : {"", "tomorrow", "2024-05-01T09:00:00", "12ab"}) {
+    EXPECT_FALSE(CommandLine::Parse({"--clock", bad}).Ok()) << bad;
+  }
+  EXPECT_FALSE(CommandLine::Parse({}).options.clockUnixSeconds.has_value());
+}
+
+}  // namespace
