@@ -139,6 +139,8 @@ void ApplyFuel(const std::string& field) {
   const int64_t stamp = ProgressStore::GetLong("fuelSingleTimestamp", now);
   if (fuel != nullptr) fuel->timeStamp_Single = stamp;
   ProgressStore::SetLong("fuelSingleTimestamp", stamp);
+  // Tickets earned while the game was closed, now that the count is the saved one.
+  if (fuel != nullptr) fuel->CatchUpSingle();
   if (UI_Garage_controller* hub = UI_Garage_controller::instance) {
     hub->fuelText = std::to_string(ProgressStore::GetInt("fuelSingle", 10));
   }

@@ -11,10 +11,7 @@
 CarRepair::CarRepair(std::string name, int races, int64_t stamp)
     : carNamePrefab(std::move(name)), numRace(races), timeStamp(stamp) {}
 
-int64_t CarRepair::Now() {
-  if (GameClock::instance != nullptr && GameClock::instance->isInitialized) return GameClock::instance->NowUnix();
-  return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
-}
+int64_t CarRepair::Now() { return GameClock::NowUnixOrDevice(); }
 
 int64_t CarRepair::timer() const { return TimeStamp::Until(timeStamp, Now()); }
 
@@ -23,7 +20,7 @@ void CarRepair::AddDamage() {
   if (numRace > 2) {
     numRace = kRacesToRepair;
     // The repair always starts from the game clock.
-    const int64_t now = GameClock::instance != nullptr ? GameClock::instance->NowUnix() : Now();
+    const int64_t now = GameClock::instance != nullptr ? GameClock::NowUnixOrMin() : Now();
     timeStamp = now + kRepairSeconds;
   }
   Log::Error("Added Damage to car! {}", carNamePrefab);

@@ -43,9 +43,7 @@ CarTimeController::~CarTimeController() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-int64_t CarTimeController::Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t CarTimeController::Now() { return GameClock::NowUnixOrMin(); }
 
 int CarTimeController::GetCarID(const std::string& templateName) const {
   for (size_t i = 0; i < cars.size(); ++i) {

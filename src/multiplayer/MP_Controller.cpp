@@ -34,6 +34,10 @@ void MP_Controller::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void MP_Controller::OnConnectedAndReady() {
+  Log::Info("MP_Controller: in the race room on its map; the race's waiting state is not built yet");
+}
+
 void MP_Controller::SpawnMyCar(GameObject* car) {
   if (car == nullptr) {
     Log::Warning("MP_Controller: SpawnMyCar without a car");

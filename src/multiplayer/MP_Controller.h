@@ -29,10 +29,15 @@ class MP_Controller : public Component {
   MP_State state = MP_State::Connect;
   float startTimer_curr = 0;  // seconds left of the start countdown
   bool isFriend = false;      // a named room: the master waits 600 s
+  float timerSpawnBot_max = 30;  // set before each join; replaced when the map scene loads
   bool destroyed = false;
 
   // Seconds the master waits for a second player before it adds a bot.
   float WaitForPlayerSeconds() const;
+
+  // The room is entered and its map is the active scene: the race begins to wait
+  // for the second player. Logged only until the race's states are built.
+  void OnConnectedAndReady();
 
   // The opponent's nickname shown over the bot's car; set by SpawnBot.
   std::string botName;

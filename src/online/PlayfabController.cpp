@@ -112,6 +112,10 @@ void PlayfabController::updateDataResult() {
   }
 }
 
+namespace {
+bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
+}  // namespace
+
 std::string PlayfabController::CleanDisplayName(const std::string& name) {
   std::string out;
   for (char c : name) {
@@ -352,7 +356,9 @@ void PlayfabController::Register() {
   request.titleId = TitleId;
   request.username = username;
   request.password = password;
-  request.displayName = RandomDisplayName();
+  // A player who already has a name registers under it; a new one draws it here, once.
+  const std::string stored = ProgressStore::GetString("username", "");
+  request.displayName = IsBlank(stored) ? RandomDisplayName() : CleanDisplayName(stored);
   request.requireBothUsernameAndEmail = false;
   displayName = request.displayName;
   Backend::Get().Register(
@@ -447,28 +453,39 @@ void PlayfabController::continueLoginResult() {
   }
 }
 
-namespace {
-bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
-}  // namespace
-
 void PlayfabController::checkUsername() {
   bool send = false;
   if (IsBlank(displayName) || (!IsBlank(userNameGPS) && userNameGPS != displayName)) {
-    if (ProgressStore::HasKey("username")) {
-      displayName = ProgressStore::GetString("username", RandomDisplayName());
+    const std::string accountName = displayName;
+    // The player's name is drawn once and kept as "username": the stored name first,
+    // then the profile's, then the name the account already has; only an account
+    // without any name draws one.
+    const std::string stored = ProgressStore::GetString("username", "");
+    if (!IsBlank(stored)) {
+      displayName = stored;
     } else if (!IsBlank(PlayerInfo::username)) {
       displayName = PlayerInfo::username;
-    } else {
+    } else if (IsBlank(displayName)) {
       displayName = RandomDisplayName();
     }
-    send = true;
+    // The backend is told only when its name is not already this one.
+    send = CleanDisplayName(displayName) != accountName;
   }
   std::string joined;
   for (char c : displayName)
     if (c != ' ') joined += c;
   displayName = joined;
   if (displayName.size() < 2) return;
+  KeepUsername(displayName);
   if (send) ChangeUserName(displayName);
+}
+
+void PlayfabController::KeepUsername(const std::string& name) {
+  // A name the store already holds (drawn earlier or chosen) is never replaced here.
+  if (!IsBlank(ProgressStore::GetString("username", ""))) return;
+  ProgressStore::SetString("username", name);
+  if (IsBlank(PlayerInfo::username)) PlayerInfo::username = name;
+  ProgressStore::Save();
 }
 
 std::string PlayfabController::RandomString(size_t n) {

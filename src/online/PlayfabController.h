@@ -84,6 +84,8 @@ class PlayfabController : public Component {
   void onError(const ServiceError& error);
   // The display name check after a login.
   void checkUsername();
+  // Stores `name` as the player's "username" when none is stored yet.
+  void KeepUsername(const std::string& name);
   // "Player_" and 8 random letters.
   static std::string RandomDisplayName();
   static std::string RandomString(size_t n);

@@ -19,9 +19,7 @@ DRController::~DRController() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-int64_t DRController::Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t DRController::Now() { return GameClock::NowUnixOrMin(); }
 
 bool DRController::IsAvailable() const { return TimeStamp::Until(dailyRewardTimeStamp, Now()) <= 0; }
 

@@ -27,9 +27,7 @@ void StuffController::Awake() {
 
 namespace {
 
-int64_t Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t Now() { return GameClock::NowUnixOrMin(); }
 
 }  // namespace
 

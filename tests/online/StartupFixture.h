@@ -44,9 +44,16 @@ struct StartupFixture : ::testing::Test {
 
   // One start; `earn` money is banked and pushed as a run would; `during` runs
   // while the game is at the menu, before it is closed.
+  // What the store and the backend hold as the player's name after the last start.
+  std::string storedName, backendName;
+  // The random draws of the next start; none keeps the world's own seed.
+  std::optional<uint32_t> seed;
+
   std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0,
                                      const std::function<void()>& during = {}) {
     EngineWorld world;
+    // Each start of the game draws on its own seed, as the executable does.
+    if (seed) Random::InitState(*seed);
     DeviceStorage storage((dir / "storage.db").string());
     DeviceStorage::SetCurrent(&storage);
     LocalBackendConfig backendConfig;
@@ -74,6 +81,14 @@ struct StartupFixture : ::testing::Test {
       Engine::RunSeconds(0.5);
     }
     if (report && during) during();
+    storedName = ProgressStore::GetString("username", "");
+    backendName.clear();
+    if (report && !report->playerId.empty()) {
+      Backend::Get().GetPlayerCombinedInfo(
+          report->playerId, CombinedInfoRequest{},
+          [this](const CombinedInfo& info) { backendName = info.account.displayName; }, [](const ServiceError&) {});
+      Engine::RunSeconds(0.2);
+    }
     storage.Save();
     Engine::Shutdown();
     RemoteSettings::Uninstall();

@@ -61,4 +61,24 @@ TEST_F(StartupJobTest, TheShippedTestsDrawFromTheRemoteSettingsAndTheSessionIsRe
   EXPECT_EQ(record["params"]["Number"], "003");
 }
 
+// A new player's name is drawn once: later starts (each on its own random draw)
+// keep it in the store, on the screen and on the backend.
+TEST_F(StartupJobTest, ThreeStartsKeepTheNameDrawnAtTheFirst) {
+  seed = 11;
+  const auto first = Start(ReachabilityStatus::NetVerified);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->displayName.rfind("Player_", 0), 0u) << first->displayName;
+  EXPECT_EQ(storedName, first->displayName);
+  EXPECT_EQ(backendName, first->displayName);
+  for (uint32_t next : {22u, 33u}) {
+    seed = next;
+    const auto again = Start(ReachabilityStatus::NetVerified);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->playerId, first->playerId);
+    EXPECT_EQ(again->displayName, first->displayName) << "seed " << next;
+    EXPECT_EQ(storedName, first->displayName);
+    EXPECT_EQ(backendName, first->displayName);
+  }
+}
+
 }  // namespace
