@@ -3,6 +3,9 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/GenarationLevel.h"
+#include "run/GenerateController.h"
+#include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -11,6 +14,8 @@
 #include "run/VehicleRules.h"
 
 #include <fmt/format.h>
+
+#include <chrono>
 
 namespace {
 
@@ -21,7 +26,8 @@ const char* EndingName(RunEnd end) {
     case RunEnd::Crash: return "crash";
     case RunEnd::Fall: return "fall";
     case RunEnd::NoFuel: return "endFuel";
-    case RunEnd::Distance: return "distance";
+    // The endless level's distance is its finish.
+    case RunEnd::Distance: return "finish";
     case RunEnd::None: break;
   }
   return "time limit";
@@ -30,12 +36,16 @@ const char* EndingName(RunEnd end) {
 }  // namespace
 
 std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSeconds, std::string& error) {
+  const auto loadStart = std::chrono::steady_clock::now();
   if (!SceneManager::LoadScene(level)) {
     error = fmt::format("level \"{}\" did not load", level);
     return std::nullopt;
   }
+  const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
-  return DriveLoaded(maxSeconds, error);
+  std::optional<RunJobReport> report = DriveLoaded(maxSeconds, error);
+  if (report) report->loadWallSeconds = loaded;
+  return report;
 }
 
 std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
@@ -45,6 +55,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
+  const auto driveStart = std::chrono::steady_clock::now();
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
@@ -76,6 +87,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
   report.seconds = driven;
+  if (GenerateController* endless = GenerateController::instance) {
+    report.road = endless->RoadReport();
+    report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
+  } else if (GenarationLevel* old = GenarationLevel::instance) {
+    report.road = old->RoadReport();
+  } else if (GenerationOldLevel* oldest = GenerationOldLevel::instance) {
+    report.road = oldest->RoadReport();
+  }
 
   // Leaving the result screen banks the run: through the screens' menu button
   // when the level has them (it also pushes the save and loads the menu).
@@ -88,6 +107,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.record = ProgressStore::GetInt("record" + level, 0);
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
+  report.driveWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
   return report;
 }
 
@@ -117,5 +137,5 @@ std::string RunJob::Format(const RunJobReport& r) {
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         r.resultScreen;
+         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
 }
