@@ -12,7 +12,7 @@ CarRepair::CarRepair(std::string name, int races, int64_t stamp)
 
 int64_t CarRepair::Now() { return GameClock::NowUnixOrDevice(); }
 
-int64_t CarRepair::timer() const { return timeStamp - Now(); }
+int64_t CarRepair::timer() const { return GameClock::SecondsBetween(Now(), timeStamp); }
 
 void CarRepair::AddDamage() {
   ++numRace;

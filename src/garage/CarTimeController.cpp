@@ -126,7 +126,7 @@ void CarTimeController::SkipTime(int seconds) {
   Save();
 }
 
-int64_t CarTimeController::GetTimeInSec() const { return timeStamp - Now(); }
+int64_t CarTimeController::GetTimeInSec() const { return GameClock::SecondsBetween(Now(), timeStamp); }
 
 std::string CarTimeController::GetTimerAsString() const {
   const int64_t r = GetTimeInSec();

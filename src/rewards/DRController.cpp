@@ -20,10 +20,10 @@ DRController::~DRController() {
 
 int64_t DRController::Now() { return GameClock::NowUnixOrMin(); }
 
-bool DRController::IsAvailable() const { return dailyRewardTimeStamp - Now() <= 0; }
+bool DRController::IsAvailable() const { return GameClock::SecondsBetween(Now(), dailyRewardTimeStamp) <= 0; }
 
 std::string DRController::GetTimerAsString() const {
-  return TimerText::DaysHoursMinutesSeconds(dailyRewardTimeStamp - Now());
+  return TimerText::DaysHoursMinutesSeconds(GameClock::SecondsBetween(Now(), dailyRewardTimeStamp));
 }
 
 void DRController::OpenWindow() {

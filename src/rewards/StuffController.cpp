@@ -30,9 +30,9 @@ int64_t Now() { return GameClock::NowUnixOrMin(); }
 
 }  // namespace
 
-int64_t StuffController::GetTimeFreeInSec() const { return timeStamp_Free - Now(); }
+int64_t StuffController::GetTimeFreeInSec() const { return GameClock::SecondsBetween(Now(), timeStamp_Free); }
 
-int64_t StuffController::GetTimeADInSec() const { return timeStamp_AD - Now(); }
+int64_t StuffController::GetTimeADInSec() const { return GameClock::SecondsBetween(Now(), timeStamp_AD); }
 
 bool StuffController::isCanGetStuff() const {
   return GetTimeFreeInSec() <= 0 || GetTimeADInSec() <= 0 || currItemID < kAdvertItems;
