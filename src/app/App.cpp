@@ -84,10 +84,17 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     HostServices::UninstallAll();
   }
 
-  if (!storage->Save()) Log::Error("dustline: the last save did not reach the disk");
+  if (!storage->Save()) code = NotSaved(*storage, code, err);
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
   return code;
+}
+
+// The run itself went on; the player is told that its progress is not on the disk.
+int App::NotSaved(const DeviceStorage& storage, int code, std::ostream& err) {
+  err << "dustline: played, but progress could not be saved ("
+      << (storage.IsReadOnly() ? storage.Path() + " cannot be written" : "the disk refused the save") << ")\n";
+  return code == kExitOk ? kExitNotSaved : code;
 }
 
 int App::StartUp(std::ostream& out, std::ostream& err) {

@@ -10,6 +10,8 @@
 #include <string>
 
 // What one headless run did, as printed at its end.
+class DeviceStorage;
+
 struct RunReport {
   std::string scene;
   size_t objects = 0;        // scene objects alive at the end
@@ -20,9 +22,11 @@ struct RunReport {
 
 class App {
  public:
-  // Exit codes: 0 done, 2 bad command line or unknown scene.
+  // Exit codes: 0 done, 2 bad command line or unknown scene, 3 played, but
+  // progress could not be saved.
   static constexpr int kExitOk = 0;
   static constexpr int kExitUsage = 2;
+  static constexpr int kExitNotSaved = 3;
 
   static int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
   static int Run(const AppOptions& options, std::ostream& out, std::ostream& err);
@@ -31,6 +35,8 @@ class App {
   static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
+  // The last save failed: says so and gives the exit code that says it.
+  static int NotSaved(const DeviceStorage& storage, int code, std::ostream& err);
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";

@@ -37,11 +37,14 @@ struct StartupJobTest : ::testing::Test {
   // What the store and the backend hold as the player's name after the last start.
   std::string storedName, backendName;
 
-  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0, uint32_t seed = 0) {
+  bool lastSaveKept = true;
+
+  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0, uint32_t seed = 0,
+                                     DeviceStorage::Access access = DeviceStorage::Access::ReadWrite) {
     EngineWorld world;
     // Each start of the game draws on its own seed, as the executable does.
     Random::InitState(seed);
-    DeviceStorage storage((dir / "storage.db").string());
+    DeviceStorage storage((dir / "storage.db").string(), access);
     DeviceStorage::SetCurrent(&storage);
     LocalBackendConfig backendConfig;
     backendConfig.dataDirectory = dir.string();
@@ -68,7 +71,7 @@ struct StartupJobTest : ::testing::Test {
           [this](const CombinedInfo& info) { backendName = info.account.displayName; }, [](const ServiceError&) {});
       Engine::RunSeconds(0.2);
     }
-    storage.Save();
+    lastSaveKept = storage.Save();
     Engine::Shutdown();
     DeviceStorage::SetCurrent(nullptr);
     PlayerInfo::Reset();
@@ -120,6 +123,18 @@ TEST_F(StartupJobTest, ThreeStartsKeepTheNameDrawnAtTheFirst) {
     EXPECT_EQ(again->displayName, first->displayName) << "seed " << seed;
     EXPECT_EQ(storedName, first->displayName);
     EXPECT_EQ(backendName, first->displayName);
+  }
+}
+
+// A data directory that cannot be written still shows the player's progress; the
+// progress of this start is then not kept, and the save says so.
+TEST_F(StartupJobTest, AReadOnlyDataDirectoryShowsTheProgressItHolds) {
+  ASSERT_TRUE(Start(ReachabilityStatus::Offline, 5000));
+  for (ReachabilityStatus verdict : {ReachabilityStatus::Offline, ReachabilityStatus::NetVerified}) {
+    const auto readOnly = Start(verdict, 0, 0, DeviceStorage::Access::ReadOnly);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(readOnly->money, 5000);
+    EXPECT_FALSE(lastSaveKept);
   }
 }
 
