@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/LocationChoice.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
 #include "online/StartupJob.h"
@@ -51,6 +52,13 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
       (!IsSceneName(firstScene) || !std::filesystem::is_regular_file(ScenePath(firstScene), ec))) {
     err << "dustline: no scene \"" << firstScene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
     return kExitUsage;
+  }
+  // A location must be in the catalogue before anything signs in.
+  if (options.mode == AppOptions::Mode::Location) {
+    if (auto error = LocationChoice::Check(options.location)) {
+      err << "dustline: " << *error << "\n";
+      return kExitUsage;
+    }
   }
 
   // The device storage lives in the data directory; when that cannot be made the

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -55,7 +58,8 @@ std::vector<CommandLineOption> MakeOptions() {
            return fmt::format("--runs needs a whole number from 1 to 1000, not \"{}\"", v);
          o.runs = n;
          return std::nullopt;
-       }},
+       },
+       {AppOptions::Mode::Level, AppOptions::Mode::Location}},
       {"--scene", "NAME", "only load the scene NAME from data/scenes and run it for --seconds",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          if (v.empty()) return "--scene needs a scene name";
@@ -70,8 +74,19 @@ std::vector<CommandLineOption> MakeOptions() {
            return fmt::format("--seconds needs a number from 0 to {}, not \"{}\"", kMaxSeconds, v);
          o.seconds = *s;
          return std::nullopt;
-       }},
+       },
+       {AppOptions::Mode::Scene}},
   };
+}
+
+// The option that chooses a mode, as the player types it.
+std::string ModeOption(AppOptions::Mode mode) {
+  switch (mode) {
+    case AppOptions::Mode::Level: return "--level";
+    case AppOptions::Mode::Location: return "--location";
+    case AppOptions::Mode::Scene: return "--scene";
+  }
+  return "another mode";
 }
 
 }  // namespace
@@ -83,6 +98,7 @@ const std::vector<CommandLineOption>& CommandLine::Options() {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
   Result result;
+  std::vector<const CommandLineOption*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::string name = argument, value;
@@ -116,6 +132,17 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
       result.error = *error;
       return result;
     }
+    given.push_back(option);
+  }
+  // An option the chosen mode does not use is a mistake the player should hear of.
+  for (const CommandLineOption* option : given) {
+    const auto& modes = option->modes;
+    if (modes.empty() || std::find(modes.begin(), modes.end(), result.options.mode) != modes.end()) continue;
+    std::vector<std::string> names;
+    for (AppOptions::Mode m : modes) names.push_back(ModeOption(m));
+    result.error = fmt::format("{} works only with {}, not with {}", option->name, fmt::join(names, " or "),
+                               ModeOption(result.options.mode));
+    return result;
   }
   return result;
 }

@@ -30,6 +30,9 @@ struct CommandLineOption {
   std::string help;
   // Stores `value` into the options; returns an error text for a bad value.
   std::function<std::optional<std::string>(const std::string& value, AppOptions& options)> apply;
+  // The modes in which the option does something; empty: every mode. Given in
+  // another mode it is an error, not quietly ignored.
+  std::vector<AppOptions::Mode> modes = {};
 };
 
 class CommandLine {

@@ -55,6 +55,27 @@ TEST_F(AppTest, BadCommandLinesAndMissingScenesExitWithTwoAndOneLine) {
   }
 }
 
+// A location id that is not in the catalogue fails before the start (nothing is
+// made in the data directory) and names the closest id and its area's ids.
+TEST_F(AppTest, AnUnknownLocationFailsAtOnceAndSuggestsTheClosest) {
+  const std::string dir = ::testing::TempDir() + "dustline-app-bogus";
+  std::filesystem::remove_all(dir);
+  struct Case {
+    const char* asked;
+    const char* suggested;
+  };
+  for (const Case& c : {Case{"bogus", ""}, Case{"Location_1_99", "did you mean Location_1_9? (Area_1: Location_1_1, "},
+                        Case{"location_2_3", "did you mean Location_2_3?"}}) {
+    Outcome r = RunDustline({"--location", c.asked, "--data", dir});
+    EXPECT_EQ(r.code, App::kExitUsage) << c.asked;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.rfind(std::string("dustline: no location \"") + c.asked + "\"", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.suggested), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
 TEST_F(AppTest, SceneNamesArePlainFileNames) {
   for (const char* good : {"boot", "menu", "level_1", "Location 3"}) EXPECT_TRUE(App::IsSceneName(good)) << good;
   for (const char* bad : {"", ".", "..", "../x", "a/b", ".hidden", "a\\b"}) EXPECT_FALSE(App::IsSceneName(bad)) << bad;

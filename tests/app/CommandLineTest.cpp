@@ -71,6 +71,26 @@ TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
   EXPECT_EQ(CommandLine::Parse({"--frobnicate"}).error, "unknown option --frobnicate");
 }
 
+// An option that does nothing in the chosen mode is refused, naming where it works.
+TEST(CommandLine, OptionsTheChosenModeDoesNotUseAreErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // "" when accepted
+  };
+  const std::vector<Case> cases = {
+      {{"--seconds", "5"}, "--seconds works only with --scene, not with --level"},
+      {{"--location", "Location_1_1", "--seconds", "5"}, "--seconds works only with --scene, not with --location"},
+      {{"--scene", "menu", "--runs", "2"}, "--runs works only with --level or --location, not with --scene"},
+      {{"--scene", "menu", "--seconds", "5"}, ""},
+      {{"--location", "Location_1_1", "--runs", "2"}, ""},
+      {{"--seconds", "5", "--scene", "menu"}, ""},  // the mode may come after
+  };
+  for (const Case& c : cases) {
+    auto r = CommandLine::Parse(c.args);
+    EXPECT_EQ(r.error, c.error) << c.args[0] << " " << c.args.back();
+  }
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = CommandLine::Usage();
   for (const CommandLineOption& o : CommandLine::Options()) {
