@@ -67,8 +67,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::string storagePath = ":memory:";
   if (Device::EnsureDataDirectory()) {
     if (auto path = Device::DataFilePath(kStorageFile)) storagePath = *path;
+    OpenLogFile(options);
   } else {
-    Log::Warning("dustline: running without a data directory; nothing is kept");
+    Log::Notice(LogLevel::Warning, "dustline: running without a data directory; nothing is kept");
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
@@ -95,7 +96,25 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!storage->Save()) code = NotSaved(*storage, code, err);
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
+  Log::CloseFile();
   return code;
+}
+
+void App::OpenLogFile(const AppOptions& options) {
+  const std::optional<std::string> path = Device::DataFilePath(kLogFile);
+  const std::optional<LogLevel> asked = Log::LevelFromEnvironment();
+  // The file keeps the info lines, or everything the host asked for.
+  const LogLevel fileLevel = asked && *asked < LogLevel::Info ? *asked : LogLevel::Info;
+  if (!path || !Log::OpenFile(*path, fileLevel)) {
+    Log::Notice(LogLevel::Warning, "dustline: cannot write the log file in {}; the log goes to the console",
+                Device::DataDirectory());
+    return;
+  }
+  if (options.verbose) {
+    Log::SetConsoleLevel(asked.value_or(LogLevel::Debug));
+  } else if (asked) {
+    Log::SetConsoleLevel(asked);
+  }
 }
 
 // The run itself went on; the player is told that its progress is not on the disk.
@@ -112,6 +131,9 @@ int App::StartUp(std::ostream& out, std::ostream& err) {
     err << "dustline: " << error << "\n";
     return kExitUsage;
   }
+  if (!start->internet)
+    Log::Notice(LogLevel::Warning, "dustline: no internet; playing on this device's progress, which goes to the "
+                                   "backend at the next start online");
   out << StartupJob::Format(*start);
   return kExitOk;
 }
@@ -150,7 +172,7 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     if (LocationRunJob::Start(options.location, &error)) {
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
-      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
     }
     if (!report) {
@@ -159,7 +181,6 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     }
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     out << RunJob::Format(*report);
-    out << LocationRunJob::Report(options.location) << "\n";
   }
   return kExitOk;
 }

@@ -28,6 +28,12 @@ std::vector<CommandLineOption> MakeOptions() {
          o.help = true;
          return std::nullopt;
        }},
+      {"--verbose", "", "show the game's log on the console too (it always goes to dustline.log in the data "
+                        "directory; DUSTLINE_LOG=debug|info|warning|error picks the level, default debug)",
+       [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+         o.verbose = true;
+         return std::nullopt;
+       }},
       {"--data", "DIR", "directory for the device storage and ghost files (default: $DUSTLINE_DATA, else "
                         "$XDG_DATA_HOME/dustline or ~/.local/share/dustline)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {

@@ -22,6 +22,7 @@ struct AppOptions {
   double maxRunSeconds = 180.0;  // a level or location run ends by its rules or after this
   int runs = 1;
   bool help = false;
+  bool verbose = false;  // the game's log on the console too, not only in its file
 };
 
 struct CommandLineOption {

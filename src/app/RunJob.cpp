@@ -1,5 +1,7 @@
 #include "app/RunJob.h"
 
+#include "app/ResultBlock.h"
+
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -34,7 +36,7 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
     error = fmt::format("level \"{}\" did not load", level);
     return std::nullopt;
   }
-  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
   return DriveLoaded(maxSeconds, error);
 }
 
@@ -45,6 +47,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
+  const ResultBlock::Before before = ResultBlock::Take(level);
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
@@ -76,6 +79,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
   report.seconds = driven;
+  ResultBlock::ReadRun(report);
 
   // Leaving the result screen banks the run: through the screens' menu button
   // when the level has them (it also pushes the save and loads the menu).
@@ -88,10 +92,12 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.record = ProgressStore::GetInt("record" + level, 0);
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
+  ResultBlock::ReadBanked(report, before);
   return report;
 }
 
 void RunJob::DriveStep() {
+  ResultBlock::Watch();
   const LevelController* run = LevelController::instance;
   const bool running = run != nullptr && !run->IsRunEnded();
   if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
@@ -111,11 +117,4 @@ void RunJob::DriveStep() {
   }
 }
 
-std::string RunJob::Format(const RunJobReport& r) {
-  return fmt::format(
-      "level: {}\nended: {}{}\ndistance: {} m.\nrecord: {} m.\nreward: {} (finish bonus {})\n"
-      "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
-      r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
-      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         r.resultScreen;
-}
+std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r); }

@@ -115,7 +115,7 @@ struct DeviceStorage::Impl {
     }
     sqlite3_busy_timeout(db, 2000);
     if (path != ":memory:" && sqlite3_db_readonly(db, "main") == 1) {
-      Log::Warning("DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
+      Log::Notice(LogLevel::Warning, "DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
       return OpenReadOnly(path);
     }
     // Look before changing anything: a file that is no database, or one written
@@ -160,7 +160,7 @@ struct DeviceStorage::Impl {
     const bool refused = RefusedWrite();
     Close();
     if (refused && onDisk > 0) {
-      Log::Warning("DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
+      Log::Notice(LogLevel::Warning, "DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
       return OpenReadOnly(path);
     }
     return false;
@@ -289,7 +289,8 @@ bool DeviceStorage::Save() {
     // Said once at error; the game saves often, and every later refusal is the same.
     const LogLevel level = impl->toldReadOnly ? LogLevel::Debug : LogLevel::Error;
     impl->toldReadOnly = true;
-    Log::Write(level, fmt::format("DeviceStorage: {} is read-only; {} changes not saved", path, impl->dirty.size()));
+    Log::Write(level, fmt::format("DeviceStorage: {} is read-only; {} changes not saved", path, impl->dirty.size()),
+               level == LogLevel::Error);
     return false;
   }
   bool ok = impl->Exec("BEGIN IMMEDIATE");
