@@ -10,8 +10,6 @@
 #include <string>
 
 // What one headless run did, as printed at its end.
-class DeviceStorage;
-
 struct RunReport {
   std::string scene;
   size_t objects = 0;        // scene objects alive at the end
@@ -22,8 +20,9 @@ struct RunReport {
 
 class App {
  public:
-  // Exit codes: 0 done, 2 bad command line or unknown scene, 3 played, but
-  // progress could not be saved.
+  // Exit codes: 0 played and saved, 2 bad command line or unknown scene,
+  // 3 played, but progress could not be saved (the storage ran in memory or its
+  // last save failed).
   static constexpr int kExitOk = 0;
   static constexpr int kExitUsage = 2;
   static constexpr int kExitNotSaved = 3;
@@ -35,8 +34,6 @@ class App {
   static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
-  // The last save failed: says so and gives the exit code that says it.
-  static int NotSaved(const DeviceStorage& storage, int code, std::ostream& err);
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";

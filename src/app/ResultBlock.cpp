@@ -151,6 +151,8 @@ std::string ResultBlock::Format(const RunJobReport& r) {
   out += fmt::format("experience: +{}{}\n", r.runExp, Parts(r.runExp, r.expParts));
   out += fmt::format("banked: {} money, {} experience\n", r.moneyBanked, r.expBanked);
   if (!r.location.empty()) out += fmt::format("stars: {} of {} stars\n", r.stars, r.starsMax);
+  if (!r.road.empty()) out += r.road + "\n";
+  if (!r.cans.empty()) out += r.cans + "\n";
   if (!r.opened.empty()) {
     std::string list;
     for (const std::string& o : r.opened) list += (list.empty() ? "" : ", ") + o;

@@ -5,6 +5,9 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/GenarationLevel.h"
+#include "run/GenerateController.h"
+#include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -13,6 +16,8 @@
 #include "run/VehicleRules.h"
 
 #include <fmt/format.h>
+
+#include <chrono>
 
 namespace {
 
@@ -23,7 +28,8 @@ const char* EndingName(RunEnd end) {
     case RunEnd::Crash: return "crash";
     case RunEnd::Fall: return "fall";
     case RunEnd::NoFuel: return "endFuel";
-    case RunEnd::Distance: return "distance";
+    // The endless level's distance is its finish.
+    case RunEnd::Distance: return "finish";
     case RunEnd::None: break;
   }
   return "time limit";
@@ -32,12 +38,16 @@ const char* EndingName(RunEnd end) {
 }  // namespace
 
 std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSeconds, std::string& error) {
+  const auto loadStart = std::chrono::steady_clock::now();
   if (!SceneManager::LoadScene(level)) {
     error = fmt::format("level \"{}\" did not load", level);
     return std::nullopt;
   }
+  const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
-  return DriveLoaded(maxSeconds, error);
+  std::optional<RunJobReport> report = DriveLoaded(maxSeconds, error);
+  if (report) report->loadWallSeconds = loaded;
+  return report;
 }
 
 std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
@@ -48,6 +58,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   }
 
   const ResultBlock::Before before = ResultBlock::Take(level);
+  const auto driveStart = std::chrono::steady_clock::now();
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
@@ -80,6 +91,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finished = run->isFinish;
   report.seconds = driven;
   ResultBlock::ReadRun(report);
+  if (GenerateController* endless = GenerateController::instance) {
+    report.road = endless->RoadReport();
+    report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
+  } else if (GenarationLevel* old = GenarationLevel::instance) {
+    report.road = old->RoadReport();
+  } else if (GenerationOldLevel* oldest = GenerationOldLevel::instance) {
+    report.road = oldest->RoadReport();
+  }
 
   // Leaving the result screen banks the run: through the screens' menu button
   // when the level has them (it also pushes the save and loads the menu).
@@ -93,6 +112,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
   ResultBlock::ReadBanked(report, before);
+  report.driveWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
   return report;
 }
 

@@ -22,6 +22,8 @@ struct RunJobReport {
   int expBanked = 0;    // stored "exp" after banking
   bool finished = false;
   double seconds = 0;
+  std::string road;     // a generated level's road line ("" on a laid-out level)
+  std::string cans;     // the endless level's fuel cans ("" elsewhere)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
 
   // --- the result block (ResultBlock) ---
@@ -33,6 +35,8 @@ struct RunJobReport {
   bool doubled = false, newRecord = false, newBestTime = false;
   int stars = 0, starsMax = 4;
   std::vector<std::string> opened;  // locations, areas and a car the run opened
+  double loadWallSeconds = 0;   // wall-clock time of loading the level
+  double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };
 
 class RunJob {

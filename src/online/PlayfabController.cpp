@@ -13,6 +13,8 @@
 #include "core/TextTokens.h"
 #include "rewards/GameClock.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <random>
 #include "platform/backend.h"
@@ -71,14 +73,34 @@ std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
 
 void PlayfabController::updateData(const std::map<std::string, std::string>& entries) {
   if (!Backend::IsInstalled() || !Backend::Get().IsClientLoggedIn()) return;
+  ++pushesInFlight;
   Backend::Get().UpdateUserData(
       entries,
       [] {
-        if (instance != nullptr) instance->updateDataResult();
+        if (instance == nullptr) return;
+        --instance->pushesInFlight;
+        instance->lastPushFailed = false;
+        instance->updateDataResult();
       },
       [](const ServiceError& error) {
-        if (instance) instance->onError(error);
+        if (instance == nullptr) return;
+        --instance->pushesInFlight;
+        instance->lastPushFailed = true;
+        instance->onError(error);
       });
+}
+
+bool PlayfabController::WaitForPendingPushes(double maxSeconds) {
+  auto pending = [] { return instance != nullptr && instance->pushesInFlight > 0; };
+  // Frames cannot be played from inside one; the caller is the app's quit path.
+  if (pending() && !Engine::InFrame()) Engine::RunUntil([&] { return !pending(); }, maxSeconds);
+  if (instance == nullptr) return true;
+  if (instance->pushesInFlight > 0 || instance->lastPushFailed) {
+    Log::Warning("PlayfabController: the last save did not reach the backend ({}); it is sent at the next start",
+                 instance->pushesInFlight > 0 ? fmt::format("no answer in {} s", maxSeconds) : "refused");
+    return false;
+  }
+  return true;
 }
 
 void PlayfabController::updateDataResult() {
@@ -125,8 +147,10 @@ void CheckAssignment(const std::string& stored) {
   ABController* ab = ABController::instance;
   if (ab == nullptr) return;
   if (stored.empty() || stored == "wait" || stored == "null") {
+    // "null" is an assignment that drew nothing yet: it is checked as such, so
+    // forced tests and newly eligible ones still reach an offline player.
     ab->isWait = true;
-    ab->CheckRemoteSettings("", false);
+    ab->CheckRemoteSettings(stored == "null" ? "null" : "", false);
   } else {
     ab->CheckRemoteSettings(stored, false);
   }
@@ -193,6 +217,7 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
     const int remoteVersion = TextTokens::IntOr(*version, INT32_MIN);
     if (remoteVersion > local) {
       ProgressStore::SetInt("SaveVersion", remoteVersion);
+      DataForCloudSaveController::SaveVersion = remoteVersion;
     } else {
       localWins = true;
       LoadLocalData();

@@ -42,9 +42,9 @@ std::optional<StartupReport> StartupJob::Run(double maxSeconds, std::string& err
 }
 
 std::string StartupJob::Format(const StartupReport& r) {
-  const std::string account = r.loggedIn ? fmt::format("signed in as {} (account {})",
-                                                       r.displayName.empty() ? "-" : r.displayName, r.playerId)
-                                         : "not signed in, playing on this device's progress";
-  return fmt::format("start: {}, {}, in {:.2f} s\nprogress: {} money, {} experience, language {}\n",
-                     r.internet ? "online" : "offline", account, r.seconds, r.money, r.exp, r.lang);
+  const std::string account =
+      r.loggedIn ? fmt::format("{} ({})", r.playerId, r.displayName.empty() ? "-" : r.displayName)
+                 : "none, playing on this device's progress";
+  return fmt::format("start: {} in {:.2f} s\naccount: {}\nprogress: {} money, {} experience, language {}\n",
+                     r.internet ? "online" : "offline", r.seconds, account, r.money, r.exp, r.lang);
 }

@@ -1,5 +1,7 @@
 #include "rewards/GameClock.h"
 
+#include "core/TimeStamp.h"
+
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/world_clock.h"
@@ -55,6 +57,7 @@ GameClock::~GameClock() {
 
 void GameClock::InitLocal() {
   now = GameDateTime::FromUnix(DeviceLocalUnixTime());
+  networkNow = now.secondsSinceYearOne;
   isInitialized = true;
 }
 
@@ -122,6 +125,9 @@ void GameClock::OnAnswer(Answer answer) {
 void GameClock::FinishWithDeviceTime() {
   isErrorConnect = true;
   InitLocal();
+  // From here the kept time advances by the frames like an answered one, so a
+  // device clock moved later does not move the timers.
+  networkNow = now.secondsSinceYearOne;
 }
 
 std::optional<double> GameClock::ParseAnswer(const std::string& text) {
@@ -152,7 +158,7 @@ void GameClock::OnApplicationResume() {
 }
 
 void GameClock::Refresh() {
-  if (networkTime && !isErrorConnect) {
+  if (networkTime) {
     now = {networkNow};
   } else {
     now = GameDateTime::FromUnix(DeviceLocalUnixTime());
@@ -160,6 +166,21 @@ void GameClock::Refresh() {
 }
 
 void GameClock::Update() { Tick(Time::unscaledDeltaTime); }
+
+void GameClock::OnApplicationPause(bool paused) {
+  if (!paused) OnApplicationResume();
+}
+
+int64_t GameClock::NowUnixOrMin() {
+  return instance != nullptr ? instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
+}
+
+int64_t GameClock::NowUnixOrDevice() {
+  if (instance != nullptr && instance->isInitialized) return instance->NowUnix();
+  return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
+}
+
+int64_t GameClock::SecondsBetween(int64_t a, int64_t b) { return TimeStamp::Until(b, a); }
 
 void GameClock::Awake() {
   if (destroyed) {

@@ -238,7 +238,7 @@ GameObject* ContentBuilder::ResolvePath(const std::string& pathText, std::string
     std::string_view first = rest.substr(0, slash);
     std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     for (auto& scene : World::Get().scenes)
-      for (Transform* root : scene->roots) {
+      for (Transform* root : World::Get().RootsOf(scene->handle)) {
         if (root->gameObject->name != first || root->gameObject->IsDestroyed()) continue;
         Transform* t = below.empty() ? root : root->Find(below);
         if (t) return t->gameObject;
@@ -291,6 +291,12 @@ void ContentBuilder::ResolveReferences() {
       return o->Id();
     });
     p.component->Describe(reader);
+  }
+  // Checks see the whole file's references (a call's target may sit later in the file).
+  for (const Pending& p : pending) {
+    if (!ObjectTable::Lookup(p.component->Id())) continue;
+    const std::string type(p.component->TypeName());
+    p.component->CheckContent([&](const std::string& m) { Fail(p.objectPath, fmt::format("{}: {}", type, m)); });
   }
   pending.clear();
 }

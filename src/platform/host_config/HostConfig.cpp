@@ -1,13 +1,12 @@
 #include "platform/host_config.h"
 
+#include "platform/local_file.h"
 #include "platform/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace {
 using nlohmann::json;
@@ -94,6 +93,7 @@ HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   c.gameServices.dataDirectory = dataDirectory;
   c.store.dataDirectory = dataDirectory;
   c.taskBoard.dataDirectory = dataDirectory;
+  c.analytics.dataDirectory = dataDirectory;
   return c;
 }
 
@@ -200,25 +200,38 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
     else reach.Note("link", "is not wifi, carrier or none");
   }
 
+  Section analytics(root, "analytics", p);
+  analytics.Text("file", c.analytics.file);
+  c.analytics.file = Resolve(c.analytics.file, base);
+  analytics.Number<size_t>("maxBytes", c.analytics.maxBytes, 1024, size_t(1) << 30);
+  analytics.Flag("enabled", c.analytics.enabled);
+
+  Section relay(root, "rooms", p);
+  relay.Text("host", c.rooms.host);
+  relay.Number<int>("port", c.rooms.port, 0, 65535);
+  relay.Number<double>("connectTimeoutSeconds", c.rooms.connectTimeoutSeconds, 0.1, 120);
+  if (!c.rooms.host.empty() && c.rooms.port == 0) {
+    relay.Note("port", "is missing for the named host");
+    c.rooms.host.clear();
+  }
+
   for (const auto& problem : c.problems) Log::Warning("Host configuration: {}; its default stands", problem);
   return c;
 }
 
 HostConfig HostConfig::Load(const std::string& path, const std::string& dataDirectory) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  LocalFile::Result file = LocalFile::Read(path, LocalFile::kConfigBytes);
+  if (file.error == LocalFile::Error::Missing) {
     Log::Info("Host configuration: no file at '{}'; the defaults stand", path);
     return Defaults(dataDirectory);
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > (1u << 20)) {
-    Log::Warning("Host configuration: file too large; the defaults stand");
+  if (!file.Ok()) {
+    Log::Warning("Host configuration: '{}' is {}; the defaults stand", path, file.Why());
     HostConfig c = Defaults(dataDirectory);
-    c.problems.push_back("the configuration file is too large");
+    c.problems.push_back("the configuration file is " + file.Why());
     return c;
   }
-  return Parse(text.str(), dataDirectory, std::filesystem::path(path).parent_path().string());
+  return Parse(*file.bytes, dataDirectory, std::filesystem::path(path).parent_path().string());
 }
 
 HostServices HostServices::InstallAll(const HostConfig& config) {
@@ -238,10 +251,14 @@ HostServices HostServices::InstallAll(const HostConfig& config) {
   RemoteSettings::Install(s.remoteSettings);
   s.remoteTuning = std::make_shared<LocalRemoteTuning>(config.remoteTuning);
   RemoteTuning::Install(s.remoteTuning);
+  s.rooms = std::make_shared<RoomsClient>(config.rooms);
+  Rooms::Install(s.rooms);
   s.worldClock = std::make_shared<LocalWorldClock>(config.worldClock);
   WorldClock::Install(s.worldClock);
   s.taskBoard = std::make_shared<LocalTaskBoard>(config.taskBoard);
   TaskBoard::Install(s.taskBoard);
+  s.analytics = std::make_shared<LocalAnalytics>(config.analytics);
+  Analytics::Install(s.analytics);
   return s;
 }
 
@@ -251,6 +268,8 @@ HostServices HostServices::InstallFromDataDirectory(const std::string& dataDirec
 }
 
 void HostServices::UninstallAll() {
+  Analytics::Uninstall();
+  Rooms::Uninstall();
   TaskBoard::Uninstall();
   WorldClock::Uninstall();
   RemoteTuning::Uninstall();

@@ -2,14 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -30,17 +29,33 @@ void LoadDefaults() {
   if (t.defaultsLoaded) return;
   t.defaultsLoaded = true;
   std::string path = std::string(DUSTLINE_DATA_DIR) + "/physics/materials.json";
-  std::ifstream in(path);
-  if (!in) return;  // no table: only materials added by code exist
-  std::stringstream text;
-  text << in.rdbuf();
-  PhysicMaterials::LoadText(text.str(), path);
+  const LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) return;  // no table: only materials added by code exist
+  PhysicMaterials::LoadText(*file.bytes, path);
 }
 
 float NumberOr(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number()) return fallback;
   return it->get<float>();
+}
+
+PhysicMaterialCombine CombineOr(const nlohmann::json& j, const char* key, PhysicMaterialCombine fallback,
+                                const std::string& material, std::string_view sourceName) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  static const std::pair<const char*, PhysicMaterialCombine> kModes[] = {
+      {"Average", PhysicMaterialCombine::Average},
+      {"Minimum", PhysicMaterialCombine::Minimum},
+      {"Multiply", PhysicMaterialCombine::Multiply},
+      {"Maximum", PhysicMaterialCombine::Maximum},
+  };
+  if (it->is_string())
+    for (const auto& [name, mode] : kModes)
+      if (it->get<std::string>() == name) return mode;
+  Log::Error("PhysicMaterials: {} gives material '{}' an unknown {} {}; Average is used", sourceName, material, key,
+             it->dump());
+  return fallback;
 }
 
 }  // namespace
@@ -87,6 +102,8 @@ bool PhysicMaterials::LoadText(std::string_view json, std::string_view sourceNam
     m.dynamicFriction = NumberOr(entry, "dynamicFriction", m.dynamicFriction);
     m.staticFriction = NumberOr(entry, "staticFriction", m.dynamicFriction);
     m.bounciness = Mathf::Clamp01(NumberOr(entry, "bounciness", m.bounciness));
+    m.frictionCombine = CombineOr(entry, "frictionCombine", m.frictionCombine, m.name, sourceName);
+    m.bounceCombine = CombineOr(entry, "bounceCombine", m.bounceCombine, m.name, sourceName);
     if (m.dynamicFriction < 0) m.dynamicFriction = 0;
     Add(m);
   }

@@ -1,15 +1,15 @@
 #include "platform/store/LocalStore.h"
 
 #include "platform/backend/PasswordHash.h"
+#include "platform/local_file.h"
 #include "platform/log.h"
+#include "platform/storage/SqliteJournal.h"
 #include "platform/service_script/Installed.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 Installed<Store>& Slot() {
@@ -99,15 +99,14 @@ LocalStore::LocalStore(LocalStoreConfig c) : config(std::move(c)) {
     sqlite3_close(db);
     db = nullptr;
   } else {
+    if (std::string why; !UseWriteAheadLog(db, path, why)) Log::Warning("Store: {}", why);
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS held (store_id TEXT PRIMARY KEY, state INTEGER NOT NULL, transaction_id TEXT NOT NULL)", nullptr, nullptr, nullptr);
   }
   if (!config.priceListFile.empty()) {
-    std::ifstream in(config.priceListFile, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
+    const LocalFile::Result file = LocalFile::Read(config.priceListFile, LocalFile::kConfigBytes);
     std::string why;
-    auto list = in ? ParsePriceList(text.str(), &why) : std::map<std::string, StorePriceEntry>{};
-    if (!in) why = "cannot read the price list";
+    auto list = file.Ok() ? ParsePriceList(*file.bytes, &why) : std::map<std::string, StorePriceEntry>{};
+    if (!file.Ok()) why = "the price list is " + file.Why();
     if (!why.empty()) Log::Warning("Store: {}; default prices used", why);
     for (auto& [k, v] : list) config.prices[k] = v;
   }
