@@ -1,3 +1,4 @@
+#include "career/CareerLinks.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -88,6 +89,17 @@ TEST_F(BonusWindow, TheTrailPageShowsTheCostAndEmptyTrailsGoOn) {
   window->SetupTrails();
   EXPECT_TRUE(window->itemsTrails.empty());
   EXPECT_FALSE(window->gameObject->ActiveSelf());
+}
+
+// Play opens the window when it is there; the location loads from its last button.
+TEST_F(BonusWindow, PlayOpensTheWindowWhenThereIsOne) {
+  window->gameObject->SetActive(false);
+  EXPECT_TRUE(CareerLinks::HasBonusService());
+  CareerLinks::ShowBonusWindow();
+  EXPECT_TRUE(window->gameObject->ActiveSelf());
+  EXPECT_EQ(window->items.size(), 3u);  // shown: a fresh draw
+  Object::DestroyImmediate(window->gameObject);
+  EXPECT_FALSE(CareerLinks::HasBonusService());
 }
 
 }  // namespace
