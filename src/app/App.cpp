@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/LocationChoice.h"
 #include "app/JobTimings.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
@@ -67,6 +68,13 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     err << "dustline: no scene \"" << firstScene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
     return kExitUsage;
   }
+  // A location must be in the catalogue before anything signs in.
+  if (options.mode == AppOptions::Mode::Location) {
+    if (auto error = LocationChoice::Check(options.location)) {
+      err << "dustline: " << *error << "\n";
+      return kExitUsage;
+    }
+  }
 
   JobTimings timings;
   jobTimings = &timings;
@@ -76,8 +84,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::string storagePath = ":memory:";
   if (Device::EnsureDataDirectory()) {
     if (auto path = Device::DataFilePath(kStorageFile)) storagePath = *path;
+    OpenLogFile(options);
   } else {
-    Log::Warning("dustline: running without a data directory; nothing is kept");
+    Log::Notice(LogLevel::Warning, "dustline: running without a data directory; nothing is kept");
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
@@ -137,7 +146,25 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   timings.End("shutdown");
   jobTimings = nullptr;
   if (options.timings) out << timings.Format();
+  Log::CloseFile();
   return code;
+}
+
+void App::OpenLogFile(const AppOptions& options) {
+  const std::optional<std::string> path = Device::DataFilePath(kLogFile);
+  const std::optional<LogLevel> asked = Log::LevelFromEnvironment();
+  // The file keeps the info lines, or everything the host asked for.
+  const LogLevel fileLevel = asked && *asked < LogLevel::Info ? *asked : LogLevel::Info;
+  if (!path || !Log::OpenFile(*path, fileLevel)) {
+    Log::Notice(LogLevel::Warning, "dustline: cannot write the log file in {}; the log goes to the console",
+                Device::DataDirectory());
+    return;
+  }
+  if (options.verbose) {
+    Log::SetConsoleLevel(asked.value_or(LogLevel::Debug));
+  } else if (asked) {
+    Log::SetConsoleLevel(asked);
+  }
 }
 
 int App::StartUp(std::ostream& out, std::ostream& err) {
@@ -147,6 +174,9 @@ int App::StartUp(std::ostream& out, std::ostream& err) {
     err << "dustline: " << error << "\n";
     return kExitUsage;
   }
+  if (!start->internet)
+    Log::Notice(LogLevel::Warning, "dustline: no internet; playing on this device's progress, which goes to the "
+                                   "backend at the next start online");
   out << StartupJob::Format(*start);
   return kExitOk;
 }
@@ -188,7 +218,7 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
       const auto loaded = std::chrono::steady_clock::now();
-      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
       if (report) report->loadWallSeconds = std::chrono::duration<double>(loaded - loadStart).count();
     }
@@ -199,7 +229,6 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     AddRunTimings(*report);
     out << RunJob::Format(*report);
-    out << LocationRunJob::Report(options.location) << "\n";
   }
   return kExitOk;
 }

@@ -37,6 +37,11 @@ class App {
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";
+  // The game's log, beside it (rotated at 1 MB, two old files kept).
+  static constexpr const char* kLogFile = "dustline.log";
+  // Sends the game's log to its file; the console keeps the report and what
+  // concerns the player, unless --verbose or DUSTLINE_LOG ask for more.
+  static void OpenLogFile(const AppOptions& options);
   // The longest simulated start-up (boot to "menu") before giving up.
   static constexpr double kMaxStartSeconds = 30.0;
   // Where the scene files are: data/scenes of the game's content.

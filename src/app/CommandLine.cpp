@@ -3,6 +3,9 @@
 #include "platform/world_clock.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -25,6 +28,12 @@ std::vector<CommandLineOption> MakeOptions() {
       {"--help", "", "print this help and exit",
        [](const std::string&, AppOptions& o) -> std::optional<std::string> {
          o.help = true;
+         return std::nullopt;
+       }},
+      {"--verbose", "", "show the game's log on the console too (it always goes to dustline.log in the data "
+                        "directory; DUSTLINE_LOG=debug|info|warning|error picks the level, default debug)",
+       [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+         o.verbose = true;
          return std::nullopt;
        }},
       {"--data", "DIR", "directory for the device storage and ghost files (default: $DUSTLINE_DATA, else "
@@ -57,7 +66,8 @@ std::vector<CommandLineOption> MakeOptions() {
            return fmt::format("--runs needs a whole number from 1 to 1000, not \"{}\"", v);
          o.runs = n;
          return std::nullopt;
-       }},
+       },
+       {AppOptions::Mode::Level, AppOptions::Mode::Location}},
       {"--clock", "TIME", "start with the device clock at TIME (2024-05-01T09:00:00+00:00, or Unix seconds); "
                           "it then moves with the game's frames",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
@@ -109,6 +119,16 @@ std::vector<CommandLineOption> MakeOptions() {
   };
 }
 
+// The option that chooses a mode, as the player types it.
+std::string ModeOption(AppOptions::Mode mode) {
+  switch (mode) {
+    case AppOptions::Mode::Level: return "--level";
+    case AppOptions::Mode::Location: return "--location";
+    case AppOptions::Mode::Scene: return "--scene";
+  }
+  return "another mode";
+}
+
 }  // namespace
 
 const std::vector<CommandLineOption>& CommandLine::Options() {
@@ -118,6 +138,7 @@ const std::vector<CommandLineOption>& CommandLine::Options() {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
   Result result;
+  std::vector<const CommandLineOption*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::string name = argument, value;
@@ -151,6 +172,17 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
       result.error = *error;
       return result;
     }
+    given.push_back(option);
+  }
+  // An option the chosen mode does not use is a mistake the player should hear of.
+  for (const CommandLineOption* option : given) {
+    const auto& modes = option->modes;
+    if (modes.empty() || std::find(modes.begin(), modes.end(), result.options.mode) != modes.end()) continue;
+    std::vector<std::string> names;
+    for (AppOptions::Mode m : modes) names.push_back(ModeOption(m));
+    result.error = fmt::format("{} works only with {}, not with {}", option->name, fmt::join(names, " or "),
+                               ModeOption(result.options.mode));
+    return result;
   }
   return result;
 }

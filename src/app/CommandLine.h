@@ -28,6 +28,7 @@ struct AppOptions {
   int clockUtcOffsetSeconds = 0;
   std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
+  bool verbose = false;  // the game's log on the console too, not only in its file
   bool timings = false;  // print the wall-clock time of each phase of the job
 };
 
@@ -37,6 +38,9 @@ struct CommandLineOption {
   std::string help;
   // Stores `value` into the options; returns an error text for a bad value.
   std::function<std::optional<std::string>(const std::string& value, AppOptions& options)> apply;
+  // The modes in which the option does something; empty: every mode. Given in
+  // another mode it is an error, not quietly ignored.
+  std::vector<AppOptions::Mode> modes = {};
 };
 
 class CommandLine {

@@ -1,5 +1,7 @@
 #include "app/RunJob.h"
 
+#include "app/ResultBlock.h"
+
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -42,7 +44,7 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
     return std::nullopt;
   }
   const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
   std::optional<RunJobReport> report = DriveLoaded(maxSeconds, error);
   if (report) report->loadWallSeconds = loaded;
   return report;
@@ -55,6 +57,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
+  const ResultBlock::Before before = ResultBlock::Take(level);
   const auto driveStart = std::chrono::steady_clock::now();
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
@@ -87,6 +90,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
   report.seconds = driven;
+  ResultBlock::ReadRun(report);
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();
     report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
@@ -107,11 +111,13 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.record = ProgressStore::GetInt("record" + level, 0);
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
+  ResultBlock::ReadBanked(report, before);
   report.driveWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
   return report;
 }
 
 void RunJob::DriveStep() {
+  ResultBlock::Watch();
   const LevelController* run = LevelController::instance;
   const bool running = run != nullptr && !run->IsRunEnded();
   if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
@@ -131,11 +137,4 @@ void RunJob::DriveStep() {
   }
 }
 
-std::string RunJob::Format(const RunJobReport& r) {
-  return fmt::format(
-      "level: {}\nended: {}{}\ndistance: {} m.\nrecord: {} m.\nreward: {} (finish bonus {})\n"
-      "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
-      r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
-      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
-}
+std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r); }

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct RunJobReport {
   std::string level;
@@ -23,6 +25,16 @@ struct RunJobReport {
   std::string road;     // a generated level's road line ("" on a laid-out level)
   std::string cans;     // the endless level's fuel cans ("" elsewhere)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
+
+  // --- the result block (ResultBlock) ---
+  std::string reason;        // the reason as the result screen shows it ("Finish!")
+  std::string location, locationName;  // "" for a level run
+  float runTime = 0, par = 0, bestTime = 0;
+  int runMoney = 0, runExp = 0;  // what banking the run added
+  std::vector<std::pair<std::string, int>> moneyParts, expParts;  // named payouts
+  bool doubled = false, newRecord = false, newBestTime = false;
+  int stars = 0, starsMax = 4;
+  std::vector<std::string> opened;  // locations, areas and a car the run opened
   double loadWallSeconds = 0;   // wall-clock time of loading the level
   double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };
