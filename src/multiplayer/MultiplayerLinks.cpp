@@ -46,3 +46,6 @@ void MultiplayerLinks::ApplyEnemySetup(const std::string&) {
 void MultiplayerLinks::SetupDriver(const std::vector<std::string>&, bool mine) {
   Log::Debug("MultiplayerLinks: driver figures are not built ({} side)", mine ? "own" : "opponent");
 }
+void MultiplayerLinks::Explode(GameObject*, const std::string& mine, bool) {
+  Log::Debug("MultiplayerLinks: explosions and mines are not built ({})", mine);
+}
