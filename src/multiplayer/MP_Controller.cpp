@@ -167,6 +167,7 @@ void MP_Controller::Tick(float dt) {
       isStartTimerRespawn = false;
       if (car_my_mp) car_my_mp->Respawn();
     }
+    if (isStartTimerRespawn) MultiplayerLinks::ViewTimerRespawn(int(std::nearbyint(startTimerRepsawn_curr)));
   }
   if (state == MP_State::Game && car_my_mp) {
     const int stuck = car_my_mp->StuckStep(dt);
@@ -207,6 +208,9 @@ void MP_Controller::Tick(float dt) {
       FinishCar(car_my_mp.Get(), true);
     }
   }
+  // Kept as the race has always done it: this runs after the bang and finish
+  // holds, so on the own car those last until the next frame at most.
+  if (car_my_mp) car_my_mp->SetKinematic(startTimer_curr > 13);
 }
 
 void MP_Controller::PassCheckpoint(int viewID, bool isFinishCheckpoint, bool isFallCheckpoint) {

@@ -31,6 +31,7 @@ void MultiplayerLinks::OpenRaceWindow(const std::string& window) {
   Log::Debug("MultiplayerLinks: the race screen is not built; window {}", window);
 }
 void MultiplayerLinks::ViewTimer(int) {}
+void MultiplayerLinks::ViewTimerRespawn(int) {}
 void MultiplayerLinks::ShowDrivers(bool) {}
 void MultiplayerLinks::DisableWaitState() {}
 void MultiplayerLinks::ShowResult(bool isWin) {

@@ -35,6 +35,7 @@ class MultiplayerLinks {
   static void DistancesToFinish(float& mine, float& theirs);
   static void OpenRaceWindow(const std::string& window);
   static void ViewTimer(int shown);
+  static void ViewTimerRespawn(int shown);
   static void ShowDrivers(bool shown);
   static void DisableWaitState();
   // The result's places, rows and rewards.
