@@ -18,6 +18,7 @@
 //   "taskBoard":     {"outbox": "...", "address": "", "reportTypes": ["Bug"], "lists": {"Bug": "Bugs"}},
 //   "reachability":  {"verdict": "follow"|"NetVerified"|"Offline"|"Error"|"Mismatch"|"PendingVerification",
 //                     "pendingFrames": 1, "link": "wifi"|"carrier"|"none"},
+//   "analytics":     {"file": "analytics.jsonl", "maxBytes": 4194304, "enabled": true},
 //   "rooms":         {"host": "127.0.0.1", "port": 7777, "connectTimeoutSeconds": 5}
 //                    (no host: the game starts its own relay on 127.0.0.1 when a race first needs one)
 // }
@@ -26,6 +27,7 @@
 // type, is logged and the defaults stand for what could not be read.
 
 #include "platform/ads/LocalAds.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/game_services/LocalGameServices.h"
 #include "platform/reachability/LocalReachability.h"
@@ -48,6 +50,7 @@ struct HostConfig {
   LocalWorldClockConfig worldClock;
   LocalTaskBoardConfig taskBoard;
   LocalReachabilityConfig reachability;
+  LocalAnalyticsConfig analytics;
   RoomsClientConfig rooms;
   std::vector<std::string> problems;  // what could not be read, for the log and tests
 
@@ -73,6 +76,7 @@ class HostServices {
   std::shared_ptr<LocalWorldClock> worldClock;
   std::shared_ptr<LocalTaskBoard> taskBoard;
   std::shared_ptr<LocalReachability> reachability;
+  std::shared_ptr<LocalAnalytics> analytics;
   std::shared_ptr<RoomsClient> rooms;
 
   // Makes every stand-in from `config` and installs it as the service's Get().
