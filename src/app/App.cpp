@@ -126,6 +126,7 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     PlayfabController::WaitForPendingPushes(PlayfabController::kQuitWaitSeconds);
     Engine::Shutdown();
     HostServices::UninstallAll();
+    services = {};  // the rooms client says goodbye before its relay stops
     StopLocalRelay();
   }
 
