@@ -251,6 +251,10 @@ void LeagueController::Tick(float deltaTime) {
 
 void LeagueController::SetReplayLevel(const std::string& sceneName) {
   Log::Debug("SetReplayLevel: {}", sceneName);
+  // A miss clears the pick: a rated run must never play and be scored against the
+  // ghost of another level left from an earlier pick.
+  replayLevel.reset();
+  replayLevelName.clear();
   if (!replaysFileData.is_object()) return;
   const auto it = replaysFileData.find(sceneName);
   if (it == replaysFileData.end() || !it->is_object()) return;
@@ -301,8 +305,8 @@ std::shared_ptr<AvatarData> LeagueController::GetRandomAvatar() const {
     Log::Error("LeagueController: no avatars for the rival's badge");
     return nullptr;
   }
-  static std::mt19937 engine{std::random_device{}()};
-  return avatars[std::uniform_int_distribution<size_t>(0, avatars.size() - 1)(engine)];
+  // The game's own draws: seeded like every other, so a run repeats with its seed.
+  return avatars[static_cast<size_t>(Random::Range(0, static_cast<int>(avatars.size())))];
 }
 
 void LeagueController::Update() { Tick(Time::deltaTime); }

@@ -100,9 +100,11 @@ TEST_F(LeagueTest, ReplayDocumentRoundTripsThroughTheRivalLookup) {
   league.SetReplayLevel("Location_1_1");
   ASSERT_TRUE(league.replayLevel.has_value());
   EXPECT_EQ(league.replayLevelName, "Location_1_1");
-  // A later pick that finds no entry leaves the last one.
+  // A later pick that finds no entry clears the last one: no run is scored against
+  // another level's ghost.
   league.SetReplayLevel("Location_2_2");
-  EXPECT_EQ(league.replayLevelName, "Location_1_1");
+  EXPECT_FALSE(league.replayLevel.has_value());
+  EXPECT_EQ(league.replayLevelName, "");
 }
 
 TEST_F(LeagueTest, MalformedLeagueFileLeavesAnEmptyTable) {
