@@ -1,6 +1,7 @@
 #include "app/RunJob.h"
 
 #include "core/stores/ProgressStore.h"
+#include "multiplayer/LeagueController.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "run/GenarationLevel.h"
@@ -9,6 +10,7 @@
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
+#include "run/ReplayController.h"
 #include "run/ResultScreenText.h"
 #include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
@@ -87,6 +89,19 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
   report.seconds = driven;
+  if (ReplayController* replay = ReplayController::instance) {
+    const GhostRecording& ghost = replay->saveData;
+    if (!ghost.listArr_pos.empty())
+      report.ghost = fmt::format("{}, {} segments, {} samples", ghost.levelName, ghost.listArr_pos.size(),
+                                 ghost.SampleCount());
+    if (replay->finishCarX) {
+      report.ghostAtFinish = replay->finishGhostX ? fmt::format("ghost x {:.1f}, car x {:.1f}", *replay->finishGhostX,
+                                                                *replay->finishCarX)
+                                                  : fmt::format("no ghost, car x {:.1f}", *replay->finishCarX);
+      if (LeagueController::instance && LeagueController::instance->isRatingGame)
+        report.ghostAtFinish += fmt::format(", league points +{}", LeagueController::instance->pointsAdd);
+    }
+  }
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();
     report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
@@ -137,5 +152,7 @@ std::string RunJob::Format(const RunJobReport& r) {
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
+         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") +
+         fmt::format("ghost: {}\n", r.ghost) + (r.ghostAtFinish.empty() ? "" : "at the finish: " + r.ghostAtFinish + "\n") +
+         r.resultScreen;
 }
