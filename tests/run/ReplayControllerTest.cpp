@@ -106,6 +106,9 @@ TEST_F(GhostFixture, TheFirstRunHasNoGhostAndItsFinishIsTheNextRunsGhost) {
   EXPECT_FLOAT_EQ(startX, replay->saveData.listArr_pos[0][0].x);
   Engine::RunSeconds(1.0);
   EXPECT_GT(replay->carGhost->transform->Position().x, startX);
+  // A continue from checkpoint 2 puts the ghost at the first sample recorded after it.
+  replay->SetupPlayback(2);
+  EXPECT_FLOAT_EQ(replay->carGhost->transform->Position().x, replay->saveData.listArr_pos[2][0].x);
   // The ghost car is visual only: nothing in it registers as a car or trips a trigger.
   EXPECT_EQ(replay->carGhost->GetComponentInChildren<Collider>(true), nullptr);
   EXPECT_EQ(replay->carGhost->GetComponentInChildren<Rigidbody>(true), nullptr);
