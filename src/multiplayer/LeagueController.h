@@ -68,6 +68,8 @@ class LeagueController : public Component {
   nlohmann::ordered_json replaysFileDataMy;  // the player's own
   std::optional<nlohmann::ordered_json> replayLevel;  // the rival's run of the level about to be played
   std::string replayLevelName;
+  // A development option: each saved document is also written to <data dir>/replayDefData.json.
+  bool isCanSaveToDefData = false;
   int placePrev = 0;
   int place = 0;
   int pointsAdd = 0;

@@ -90,7 +90,7 @@ TEST_F(LeagueTest, LoginCheckFillsMissingLeaguesAndMovesOutOfRangePoints) {
 }
 
 TEST_F(LeagueTest, ReplayDocumentRoundTripsThroughTheRivalLookup) {
-  league.SaveReplayLevel("Location_1_1", 0.1f, {{{1, 0, 2}, {3, 4, 0}}}, {{{0, 0.7f, 0, 0.7f}}});
+  league.SaveReplayLevel("Location_1_1", 0.1f, {{{1, 0, 2}, {3, 4, 0}}}, {{{0, 0.7f, 0, 0.7f}, {0, 0, 0, 1}}});
   const auto& level = league.replaysFileDataMy["Location_1_1"];
   EXPECT_EQ(level["checkpoint_0"]["poses"]["pos_0"], (nlohmann::ordered_json{{"x", 1}, {"z", 2}}));
   EXPECT_FALSE(level["checkpoint_0"]["poses"]["pos_1"].contains("z"));
