@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "rooms/RoomsServer.h"
 
 #include <fmt/format.h>
 
@@ -102,7 +103,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
-    HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    HostServices services = HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    // With no relay named, the first race connection starts one in this process.
+    if (services.rooms && services.rooms->Config().host.empty()) services.rooms->SetRelayStarter(StartLocalRelay);
     timings.End("services");
     code = StartUp(out, err);
     timings.End("boot to menu");
@@ -114,6 +117,7 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     PlayfabController::WaitForPendingPushes(PlayfabController::kQuitWaitSeconds);
     Engine::Shutdown();
     HostServices::UninstallAll();
+    StopLocalRelay();
   }
 
   if (fixedClock) {
