@@ -332,9 +332,18 @@ void LeagueController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void LeagueController::Describe(FieldVisitor& f) { f("avatars", avatarNames); }
+
 void LeagueController::Start() {
   if (destroyed) return;
   if (leagues.empty()) LoadLeagues(AllData::DefaultCatalogueDirectory() + "/leagues.json");
+  // The rival's badge pictures: the named catalogue avatars.
+  if (avatars.empty() && AllData::Instance) {
+    for (const std::string& name : avatarNames) {
+      if (auto avatar = AllData::Instance->GetAvatar(name)) avatars.push_back(avatar);
+      else Log::Error("LeagueController: no avatar named '{}' in the catalogue", name);
+    }
+  }
   SceneManager::sceneLoaded.Add(this, "OnSceneLoaded",
                                 [this](Scene scene, LoadSceneMode) { OnSceneLoaded(scene.name); });
 }
