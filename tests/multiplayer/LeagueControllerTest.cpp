@@ -168,3 +168,24 @@ TEST(LeagueResultScreenTest, RatedRunFillsTheLeagueFields) {
 }
 
 }  // namespace
+
+#include "core/AllData.h"
+#include "core/AvatarData.h"
+
+namespace {
+
+TEST(LeagueAvatars, TheNamedCatalogueAvatarsBecomeTheRivalsBadgePictures) {
+  EngineWorld world;
+  GameObject::Create("AllData")->AddComponent<AllData>();
+  auto* league = GameObject::Create("League")->AddComponent<LeagueController>();
+  league->avatarNames = {"Avatar_Helmet", "Avatar_Nowhere"};
+  LogCapture log;
+  Engine::StepFrames(1);
+  ASSERT_EQ(league->avatars.size(), 1u);
+  EXPECT_TRUE(log.Contains("Avatar_Nowhere", LogLevel::Error));
+  auto pick = league->GetRandomAvatar();
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->displayName, "Avatar_Helmet");
+}
+
+}  // namespace
