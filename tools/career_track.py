@@ -116,12 +116,18 @@ def _checkpoints(track):
     fx = track.finish
     children.append(_trigger("Finish", "checkPoint", fx, round(track.height(fx) + 8, 2), TRIGGER,
                              [{"type": "CheckPoint", "EndArea": True, "isFinish": True}]))
+    return {"name": "Checkpoints", "children": children}
+
+
+def _death_zones(track):
+    """The death zone sits apart from the checkpoints: every child of "Checkpoints"
+    owns a ghost segment, and one numbered last by x would stop the ghost before it."""
     low = min(y for _, y in track.ground)
     span = track.length + BACK_GROUND + RUN_OUT
     mid = round(-BACK_GROUND + span / 2, 1)
-    children.append(_trigger("DeathZone", "checkPoint", mid, round(low - 40, 2), [round(span + 40, 1), 10, 60],
-                             [{"type": "CheckPoint", "Fall": True}]))
-    return {"name": "Checkpoints", "children": children}
+    return {"name": "DeathZones", "children": [
+        _trigger("DeathZone", "checkPoint", mid, round(low - 40, 2), [round(span + 40, 1), 10, 60],
+                 [{"type": "CheckPoint", "Fall": True}])]}
 
 
 def _cans(track):
@@ -177,6 +183,7 @@ def scene(template, rec, track):
             out["objects"].append(r)
         elif name == "Checkpoints":
             out["objects"].append(_checkpoints(track))
+            out["objects"].append(_death_zones(track))
         elif name == "FuelCans":
             out["objects"].append(_cans(track))
         elif name == "Water":

@@ -3,6 +3,7 @@
 #include "app/ResultBlock.h"
 
 #include "core/stores/ProgressStore.h"
+#include "multiplayer/LeagueController.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "run/GenarationLevel.h"
@@ -11,6 +12,7 @@
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
+#include "run/ReplayController.h"
 #include "run/ResultScreenText.h"
 #include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
@@ -91,6 +93,19 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finished = run->isFinish;
   report.seconds = driven;
   ResultBlock::ReadRun(report);
+  if (ReplayController* replay = ReplayController::instance) {
+    const GhostRecording& ghost = replay->saveData;
+    if (!ghost.listArr_pos.empty())
+      report.ghost = fmt::format("{}, {} segments, {} samples", ghost.levelName, ghost.listArr_pos.size(),
+                                 ghost.SampleCount());
+    if (replay->finishCarX) {
+      report.ghostAtFinish = replay->finishGhostX ? fmt::format("ghost x {:.1f}, car x {:.1f}", *replay->finishGhostX,
+                                                                *replay->finishCarX)
+                                                  : fmt::format("no ghost, car x {:.1f}", *replay->finishCarX);
+      if (LeagueController::instance && LeagueController::instance->isRatingGame)
+        report.ghostAtFinish += fmt::format(", league points +{}", LeagueController::instance->pointsAdd);
+    }
+  }
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();
     report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());

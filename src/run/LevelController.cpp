@@ -19,6 +19,7 @@
 #include "run/FuelController.h"
 #include "run/GenarationLevel.h"
 #include "run/LocationQuest.h"
+#include "run/ReplayController.h"
 #include "run/TrickDetect.h"
 #include "run/VehicleRules.h"
 #include "shop/RewardWorking.h"
@@ -108,7 +109,8 @@ void LevelController::Start() {
   // No tutorial runs on this level: its own triggers stay hidden.
   if (tutorialCheckpoints) tutorialCheckpoints->SetActive(false);
 
-  Log::Debug("ReplayController.instance in LevelController start: False");
+  if (ReplayController::instance) ReplayController::instance->Setup();
+  else Log::Debug("ReplayController.instance in LevelController start: False");
   SetupQuest();
 
   if (BonusController::IsBonus("Gravity")) Physics::SetGravity(Vector3{0, -4.905f, 0});
@@ -248,6 +250,14 @@ void LevelController::LastCP() {
   SaveQuestTemp();
   ResetDynamic();
   GoToLastCheckpoint();
+  RestartGhostAtCurrentCheckpoint();
+}
+
+void LevelController::RestartGhostAtCurrentCheckpoint() {
+  if (!ReplayController::instance || !CheckpointController::instance) return;
+  GameObject* current = CheckpointController::instance->curCheckPoint.Get();
+  if (current == nullptr) return;
+  if (CheckPoint* point = current->GetComponent<CheckPoint>()) ReplayController::instance->SetupPlayback(point->id);
 }
 
 void LevelController::GoToLastCheckpoint() {
@@ -308,6 +318,7 @@ void LevelController::RestartGame() {
       if (CheckPoint* cp = child->gameObject->GetComponent<CheckPoint>()) cp->active = true;
     }
   }
+  if (ReplayController::instance) ReplayController::instance->Setup();
   if (CheckpointController::instance) {
     CheckpointController::instance->curCheckPoint = CheckpointController::instance->resp;
   }

@@ -99,6 +99,8 @@ class LevelController : public Component {
   void ResetDynamic();
   void SetTrailer();
   void LastCP();
+  // The ghost restarts at the checkpoint the tracker holds, when that is a real checkpoint.
+  void RestartGhostAtCurrentCheckpoint();
   void GoToLastCheckpoint();
   void GoToLastCheckpointTutorial(bool isTutorCar);
   void RestartGame();

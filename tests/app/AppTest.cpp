@@ -243,4 +243,21 @@ TEST_F(AppTest, AFinishedLocationRunPrintsTheResultBlock) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(AppTest, TheSecondRunRacesTheGhostOfTheFirst) {
+  // A level run is never rated, so its ghost is the file of the last finish (a location
+  // run online is rated and races the league rival's ghost instead).
+  std::string dir = ::testing::TempDir() + "dustline-app-ghost";
+  std::filesystem::remove_all(dir);
+  Outcome r = RunDustline({"--data", dir, "--runs", "2"});
+  ASSERT_EQ(r.code, App::kExitOk) << r.err;
+  const auto second = r.out.find("run 2 of 2");
+  ASSERT_NE(second, std::string::npos) << r.out;
+  const std::string first = r.out.substr(0, second), next = r.out.substr(second);
+  EXPECT_NE(first.find("ghost: none"), std::string::npos) << first;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/level_1.dat"));
+  // Four checkpoints (the death zone owns no segment), every one with samples.
+  EXPECT_NE(next.find("ghost: level_1, 4 segments, "), std::string::npos) << next;
+  EXPECT_NE(next.find("at the finish: ghost x "), std::string::npos) << next;
+}
+
 }  // namespace
