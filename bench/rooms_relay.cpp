@@ -110,7 +110,7 @@ void BM_RelayRooms(benchmark::State& state) {
 
   std::mt19937 random(7);
   std::uniform_real_distribution<double> spread(0, 1);
-  for (auto& state : state) {
+  for (auto _ : state) {
     const double start = SteadySeconds();
     for (size_t i = 0; i < peers.size(); ++i) {
       peers[i].nextStream = start + spread(random) * 0.1;

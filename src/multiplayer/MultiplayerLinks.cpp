@@ -22,3 +22,27 @@ void MultiplayerLinks::ShowRaceDisconnectAlert() {
 }
 
 std::string MultiplayerLinks::NickName() { return PlayerInfo::username; }
+
+void MultiplayerLinks::SpawnRaceCar() { Log::Debug("MultiplayerLinks: race car spawning is not built"); }
+void MultiplayerLinks::AddBot() { Log::Debug("MultiplayerLinks: the bot opponent is not built"); }
+void MultiplayerLinks::CarsToGame() { Log::Debug("MultiplayerLinks: the race cars are not built"); }
+void MultiplayerLinks::DistancesToFinish(float& mine, float& theirs) { mine = theirs = -1; }
+void MultiplayerLinks::OpenRaceWindow(const std::string& window) {
+  Log::Debug("MultiplayerLinks: the race screen is not built; window {}", window);
+}
+void MultiplayerLinks::ViewTimer(int) {}
+void MultiplayerLinks::ShowDrivers(bool) {}
+void MultiplayerLinks::DisableWaitState() {}
+void MultiplayerLinks::ShowResult(bool isWin) {
+  Log::Debug("MultiplayerLinks: the race result is not built; {}", isWin ? "won" : "lost");
+}
+void MultiplayerLinks::ShowTime(const std::string&, bool) {}
+void MultiplayerLinks::RaceCarEvent(int code, int viewId, const std::string& detail) {
+  Log::Debug("MultiplayerLinks: race car event {} for view {} ({}) is not built", code, viewId, detail);
+}
+void MultiplayerLinks::ApplyEnemySetup(const std::string&) {
+  Log::Debug("MultiplayerLinks: the networked car's set-up is not built");
+}
+void MultiplayerLinks::SetupDriver(const std::vector<std::string>&, bool mine) {
+  Log::Debug("MultiplayerLinks: driver figures are not built ({} side)", mine ? "own" : "opponent");
+}

@@ -74,7 +74,8 @@ TEST_F(MatchmakingTest, AnEmptyCodeMakesARoomThatTheNextRandomJoinerLandsIn) {
   EXPECT_TRUE(room->isVisible) << "only friend rooms are hidden";
   EXPECT_FALSE(Object::FindObjectOfType<MP_Controller>()->isFriend);
   EXPECT_EQ(Object::FindObjectOfType<MP_Controller>()->timerSpawnBot_max, 30);
-  EXPECT_TRUE(logs.Contains("in the race room on its map")) << "the map is active: no load, the controller at once";
+  EXPECT_EQ(Object::FindObjectOfType<MP_Controller>()->state, MP_Controller::MP_State::WaitPlayer)
+      << "the map is active: no load, the controller at once";
 
   ScriptedPeer peer(server.Port());
   ASSERT_TRUE(peer.Connect("Ben"));

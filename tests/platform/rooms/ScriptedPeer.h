@@ -83,7 +83,7 @@ class ScriptedPeer : public RoomsListener {
   void OnJoinRoomFailed(int code, const std::string&) override { Failed("join failed", code); }
   void OnJoinRandomFailed(int code, const std::string&) override { Failed("random failed", code); }
   void OnCreateRoomFailed(int code, const std::string&) override { Failed("create failed", code); }
-  void OnJoinedRoom() override { Note("joined " + client->CurrentRoom()->name); }
+  void OnJoinedRoom() override { Note("joined " + (client->CurrentRoom() ? client->CurrentRoom()->name : "")); }
   void OnLeftRoom() override { Note("left room"); }
   void OnPlayerEnteredRoom(const RoomPlayer& p) override { Note("entered " + std::to_string(p.actorNumber)); }
   void OnPlayerLeftRoom(const RoomPlayer& p) override { Note("left " + std::to_string(p.actorNumber)); }
