@@ -104,3 +104,31 @@ TEST_F(NewVersionTest, WithoutAPictureTheNoticeShowsItsTextAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A login answered during start-up, before the hub exists: the notice waits and
+// opens once, with the first hub.
+TEST(NewVersionPendingTest, ANoticeAskedForBeforeTheHubOpensOnceWithIt) {
+  ScopedDeviceStorage storage;
+  EngineWorld world;
+  auto* account = GameObject::Create("Playfab")->AddComponent<PlayfabController>();
+  Engine::StepFrames(1);
+  account->newVersionShown = true;
+  account->ShowNewVersionWindow();  // no hub yet
+  EXPECT_FALSE(account->newVersionOpened);
+  auto window = [] {
+    GameObject* hub = GameObject::Find("Hub");
+    Transform* t = hub ? hub->transform->Find("winNewVersion") : nullptr;
+    return t ? t->gameObject : nullptr;
+  };
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(SceneManager::LoadScene("menu"));
+    Engine::StepFrames(2);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->ActiveSelf(), start == 0) << start;
+  }
+  ImageDownload::WaitIdle();
+}
+
+}  // namespace
