@@ -285,6 +285,18 @@ void PlayfabController::Awake() {
     return;
   }
   Object::DontDestroyOnLoad(gameObject);
+  SceneManager::sceneLoaded.Add(this, "ShowNewVersionWindow", [this](Scene scene, LoadSceneMode) {
+    if (scene.name == "menu") ShowNewVersionWindow();
+  });
+}
+
+void PlayfabController::ShowNewVersionWindow() {
+  if (!newVersionShown || newVersionOpened) return;
+  GameObject* hub = GameObject::Find("Hub");
+  Transform* window = hub ? hub->transform->Find("winNewVersion") : nullptr;
+  if (window == nullptr) return;  // not in the hub yet: the next "menu" load opens it
+  newVersionOpened = true;
+  window->gameObject->SetActive(true);
 }
 
 void PlayfabController::Describe(FieldVisitor& f) {
@@ -431,6 +443,7 @@ void PlayfabController::CheckNewVersion(const LoginResult& result) {
   newVersion_DescENG = text("DescENG");
   newVersion_DescRU = text("DescRU");
   newVersionShown = true;
+  ShowNewVersionWindow();
 }
 
 std::map<std::string, std::string> PlayfabController::UserDataTexts() const {

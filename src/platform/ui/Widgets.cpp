@@ -232,6 +232,18 @@ void ScrollRect::Describe(FieldVisitor& f) {
   f("content", content);
 }
 
+void Painter::Enable(const ScreenImage& base) {
+  image = base;
+  gameObject->SetActive(true);
+}
+
+void Painter::Close() {
+  gameObject->SetActive(false);
+  onClosed.Raise();
+}
+
+DUSTLINE_COMPONENT(Painter)
+DUSTLINE_METHOD(Painter, Close)
 DUSTLINE_COMPONENT(Text)
 DUSTLINE_COMPONENT(Image)
 DUSTLINE_COMPONENT(CanvasGroup)
