@@ -3,15 +3,19 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/DestController.h"
+#include "run/Elevator.h"
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
+#include "run/PumpkinController.h"
 #include "run/ResultScreenText.h"
 #include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
+#include "run/WeatherManager.h"
 
 #include <fmt/format.h>
 
@@ -89,6 +93,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     report.road = oldest->RoadReport();
   }
 
+  if (WeatherManager* weather = WeatherManager::instance) report.weather = weather->Report();
+  if (GameObject::Find("Props") != nullptr) {
+    int rides = 0;
+    for (const Elevator* lift : Object::FindObjectsOfType<Elevator>(true)) rides += lift->rides;
+    report.props = fmt::format("props: lift rides {}, crates burst {}, pickups {}, pumpkins {}", rides,
+                               DestController::bursts, DestController::pickups, PumpkinController::collectedInScene);
+  }
+
   // Leaving the result screen banks the run: through the screens' menu button
   // when the level has them (it also pushes the save and loads the menu).
   if (UI_Controller* ui = UI_Controller::instance) {
@@ -129,5 +141,6 @@ std::string RunJob::Format(const RunJobReport& r) {
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
+         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") +
+         (r.weather.empty() ? "" : r.weather + "\n") + (r.props.empty() ? "" : r.props + "\n") + r.resultScreen;
 }

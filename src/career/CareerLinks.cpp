@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "rewards/FuelTicketController.h"
 #include "run/UI_Controller.h"
+#include "run/WeatherManager.h"
 #include "shop/ADRating.h"
 #include "shop/UI_SingleShopController.h"
 
@@ -130,7 +131,11 @@ void CareerLinks::MarkRatedRun(const std::string& sceneName) {
 }
 
 void CareerLinks::ApplyLocationWeather(int weather) {
-  Log::Debug("CareerLinks: weather {} for the location", weather);
+  if (weather < 0 || weather > 7) {
+    Log::Error("CareerLinks: the location names weather {}, which is no weather", weather);
+    return;
+  }
+  if (WeatherManager* manager = WeatherManager::instance) manager->SetWeatherLate(static_cast<WeatherType>(weather));
 }
 
 void CareerLinks::LoadScene(const std::string& sceneName) {
