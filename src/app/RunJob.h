@@ -25,6 +25,8 @@ struct RunJobReport {
   std::string weather;  // "weather: <type>, rain on|off, fog end N" ("" without a weather manager)
   std::string props;    // lifts, crates, pickups and pumpkins met ("" on a level without props)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
+  double loadWallSeconds = 0;   // wall-clock time of loading the level
+  double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };
 
 class RunJob {
