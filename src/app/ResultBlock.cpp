@@ -155,6 +155,8 @@ std::string ResultBlock::Format(const RunJobReport& r) {
   if (r.ghost != "none" && !r.ghostAtFinish.empty()) out += "at the finish: " + r.ghostAtFinish + "\n";
   if (!r.road.empty()) out += r.road + "\n";
   if (!r.cans.empty()) out += r.cans + "\n";
+  if (!r.weather.empty()) out += r.weather + "\n";
+  if (!r.props.empty()) out += r.props + "\n";
   if (!r.opened.empty()) {
     std::string list;
     for (const std::string& o : r.opened) list += (list.empty() ? "" : ", ") + o;

@@ -6,6 +6,8 @@
 #include "multiplayer/LeagueController.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/DestController.h"
+#include "run/Elevator.h"
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
@@ -13,9 +15,11 @@
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
 #include "run/ReplayController.h"
+#include "run/PumpkinController.h"
 #include "run/ResultScreenText.h"
 #include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
+#include "run/WeatherManager.h"
 
 #include <fmt/format.h>
 
@@ -113,6 +117,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     report.road = old->RoadReport();
   } else if (GenerationOldLevel* oldest = GenerationOldLevel::instance) {
     report.road = oldest->RoadReport();
+  }
+
+  if (WeatherManager* weather = WeatherManager::instance) report.weather = weather->Report();
+  if (GameObject::Find("Props") != nullptr) {
+    int rides = 0;
+    for (const Elevator* lift : Object::FindObjectsOfType<Elevator>(true)) rides += lift->rides;
+    report.props = fmt::format("props: lift rides {}, crates burst {}, pickups {}, pumpkins {}", rides,
+                               DestController::bursts, DestController::pickups, PumpkinController::collectedInScene);
   }
 
   // Leaving the result screen banks the run: through the screens' menu button

@@ -24,6 +24,8 @@ struct RunJobReport {
   double seconds = 0;
   std::string road;     // a generated level's road line ("" on a laid-out level)
   std::string cans;     // the endless level's fuel cans ("" elsewhere)
+  std::string weather;  // "weather: <type>, rain on|off, fog end N" ("" without a weather manager)
+  std::string props;    // lifts, crates, pickups and pumpkins met ("" on a level without props)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
 
   // --- the result block (ResultBlock) ---

@@ -17,6 +17,7 @@
 #include "run/BonusController.h"
 #include "run/UI_Bonus.h"
 #include "run/UI_Controller.h"
+#include "run/WeatherManager.h"
 #include "shop/ADRating.h"
 #include "shop/RewardWorking.h"
 #include "shop/UI_SingleShopController.h"
@@ -135,7 +136,11 @@ void CareerLinks::MarkRatedRun(const std::string& sceneName) {
 }
 
 void CareerLinks::ApplyLocationWeather(int weather) {
-  Log::Debug("CareerLinks: weather {} for the location", weather);
+  if (weather < 0 || weather > 7) {
+    Log::Error("CareerLinks: the location names weather {}, which is no weather", weather);
+    return;
+  }
+  if (WeatherManager* manager = WeatherManager::instance) manager->SetWeatherLate(static_cast<WeatherType>(weather));
 }
 
 void CareerLinks::LoadScene(const std::string& sceneName) {
