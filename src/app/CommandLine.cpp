@@ -81,12 +81,23 @@ std::vector<CommandLineOption> MakeOptions() {
          o.scene = v;
          return std::nullopt;
        }},
-      {"--seconds", "N", "with --scene: simulated seconds to run (default: 10)",
+      {"--seconds", "N", "with --scene: simulated seconds to run (default: 10); with --level or --location: "
+                         "the longest a run may take (default: 180)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          auto s = ParseSeconds(v);
          if (!s || *s < 0 || *s > kMaxSeconds)
            return fmt::format("--seconds needs a number from 0 to {}, not \"{}\"", kMaxSeconds, v);
          o.seconds = *s;
+         o.maxRunSeconds = *s;
+         return std::nullopt;
+       }},
+      {"--seed", "N", "seed the game's random numbers with N (default: drawn from the system)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         uint32_t n = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (v.empty() || ec != std::errc() || ptr != v.data() + v.size())
+           return fmt::format("--seed needs a whole number from 0 to 4294967295, not \"{}\"", v);
+         o.seed = n;
          return std::nullopt;
        }},
   };

@@ -26,6 +26,7 @@ struct AppOptions {
   // then moves with the frames), in this zone; none: the machine's clock.
   std::optional<int64_t> clockUnixSeconds;
   int clockUtcOffsetSeconds = 0;
+  std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "garage/CarRepair.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
 #include "rewards/GameClock.h"
@@ -12,7 +13,7 @@ CarRepair::CarRepair(std::string name, int races, int64_t stamp)
 
 int64_t CarRepair::Now() { return GameClock::NowUnixOrDevice(); }
 
-int64_t CarRepair::timer() const { return GameClock::SecondsBetween(Now(), timeStamp); }
+int64_t CarRepair::timer() const { return TimeStamp::Until(timeStamp, Now()); }
 
 void CarRepair::AddDamage() {
   ++numRace;

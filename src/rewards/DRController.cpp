@@ -1,5 +1,6 @@
 #include "rewards/DRController.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/GameClock.h"
@@ -20,10 +21,10 @@ DRController::~DRController() {
 
 int64_t DRController::Now() { return GameClock::NowUnixOrMin(); }
 
-bool DRController::IsAvailable() const { return GameClock::SecondsBetween(Now(), dailyRewardTimeStamp) <= 0; }
+bool DRController::IsAvailable() const { return TimeStamp::Until(dailyRewardTimeStamp, Now()) <= 0; }
 
 std::string DRController::GetTimerAsString() const {
-  return TimerText::DaysHoursMinutesSeconds(GameClock::SecondsBetween(Now(), dailyRewardTimeStamp));
+  return TimerText::DaysHoursMinutesSeconds(TimeStamp::Until(dailyRewardTimeStamp, Now()));
 }
 
 void DRController::OpenWindow() {

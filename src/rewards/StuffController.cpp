@@ -1,5 +1,6 @@
 #include "rewards/StuffController.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/GameClock.h"
@@ -30,9 +31,9 @@ int64_t Now() { return GameClock::NowUnixOrMin(); }
 
 }  // namespace
 
-int64_t StuffController::GetTimeFreeInSec() const { return GameClock::SecondsBetween(Now(), timeStamp_Free); }
+int64_t StuffController::GetTimeFreeInSec() const { return TimeStamp::Until(timeStamp_Free, Now()); }
 
-int64_t StuffController::GetTimeADInSec() const { return GameClock::SecondsBetween(Now(), timeStamp_AD); }
+int64_t StuffController::GetTimeADInSec() const { return TimeStamp::Until(timeStamp_AD, Now()); }
 
 bool StuffController::isCanGetStuff() const {
   return GetTimeFreeInSec() <= 0 || GetTimeADInSec() <= 0 || currItemID < kAdvertItems;

@@ -48,6 +48,16 @@ TEST(CommandLine, TheLastModeOptionDecidesWhatIsPlayed) {
   for (const char* bad : {"0", "-1", "x", "1001", ""}) EXPECT_FALSE(CommandLine::Parse({"--runs", bad}).Ok()) << bad;
 }
 
+TEST(CommandLine, SeedAndTheLongestRun) {
+  auto r = CommandLine::Parse({"--level", "level_5", "--seed", "7", "--seconds", "400"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.maxRunSeconds, 400.0);
+  EXPECT_FALSE(CommandLine::Parse({}).options.seed.has_value());
+  EXPECT_EQ(CommandLine::Parse({}).options.maxRunSeconds, 180.0);
+  for (const char* bad : {"-1", "x", "4294967296", ""}) EXPECT_FALSE(CommandLine::Parse({"--seed", bad}).Ok()) << bad;
+}
+
 TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frobnicate"},

@@ -292,5 +292,11 @@ void ContentBuilder::ResolveReferences() {
     });
     p.component->Describe(reader);
   }
+  // Checks see the whole file's references (a call's target may sit later in the file).
+  for (const Pending& p : pending) {
+    if (!ObjectTable::Lookup(p.component->Id())) continue;
+    const std::string type(p.component->TypeName());
+    p.component->CheckContent([&](const std::string& m) { Fail(p.objectPath, fmt::format("{}: {}", type, m)); });
+  }
   pending.clear();
 }
