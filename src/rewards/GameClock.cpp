@@ -178,11 +178,6 @@ int64_t GameClock::NowUnixOrDevice() {
   return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
 }
 
-int64_t GameClock::SecondsBetween(int64_t a, int64_t b) {
-  int64_t out = 0;
-  if (!__builtin_sub_overflow(b, a, &out)) return out;
-  return b > a ? INT64_MAX : INT64_MIN;
-}
 
 void GameClock::Awake() {
   if (destroyed) {

@@ -81,9 +81,9 @@ TEST_F(ClockRoadTest, ConsentRunsDoubledRewardAndFuelBackOnTime) {
 
   DriveToResult();
   EXPECT_EQ(ProgressStore::GetInt("fuelSingle", -1), 9);
-  // The X2 button's call (it carries it in content once buttons hold their calls).
-  ASSERT_NE(ButtonAt("LevelUI", "Result/X2"), nullptr);
-  UI_Controller::instance->x2();
+  Button* x2 = ButtonAt("LevelUI", "Result/X2");
+  ASSERT_NE(x2, nullptr);
+  ASSERT_TRUE(x2->Click());
   Engine::StepFrames(5);
   EXPECT_TRUE(log.Contains("Ads: rewarded video shown (personalised)", LogLevel::Info));
   UI_Controller::instance->Menu();
