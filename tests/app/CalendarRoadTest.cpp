@@ -6,10 +6,12 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/host_config.h"
+#include "platform/log.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "rewards/DRController.h"
 #include "rewards/StuffController.h"
+#include "rewards/TaskController.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,79 @@ TEST_F(CalendarRoadTest, FreeStuffGivesTheFreeItemAndTheAdvertTrackInTurn) {
   EXPECT_TRUE(At("win_Stuff/foot")->ActiveSelf());
   const std::string left = TextAt("win_Stuff/foot/txt_Timer_AD");
   EXPECT_TRUE(left == "12:00:00" || left.rfind("11:59:5", 0) == 0) << left;
+}
+
+TEST_F(CalendarRoadTest, DailyTasksAreDealtClaimedOnceAndReplacedForAnAdvert) {
+  std::string error;
+  ASSERT_TRUE(StartupJob::Run(20, error)) << error;
+  Engine::RunSeconds(4);
+  ASSERT_TRUE(Tap("gdrp/Win/Agree"));
+  At("winDailyRewards")->SetActive(false);
+  At("winTasks")->SetActive(true);  // the hub's task button opens it
+  Engine::StepFrames(2);
+  TaskController* tasks = TaskController::instance;
+  ASSERT_NE(tasks, nullptr);
+  EXPECT_EQ(ProgressStore::GetInt("taskDay", 50), DeviceClock::DayOfMonth());
+  std::vector<int> kinds;
+  for (int s = 0; s < 3; ++s) kinds.push_back(TaskController::StoredKind(s));
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_GE(kinds[s], 0);
+    EXPECT_LT(kinds[s], 10);
+    for (int t = 0; t < s; ++t) EXPECT_NE(kinds[s], kinds[t]);
+  }
+  const Task_& first = tasks->taskList[static_cast<size_t>(kinds[0])];
+  const int goal = ProgressStore::GetInt(first.name + "goal", 0);
+  EXPECT_GE(goal, first.minGoal);
+  EXPECT_LT(goal, first.maxGoal);
+  EXPECT_EQ(ProgressStore::GetInt(first.name + "reward", 0), goal * first.baseReward);
+  EXPECT_EQ(TextAt("winTasks/Task0/progressText"), "0/" + std::to_string(goal));
+
+  // The runs raise the counter; the slot can then be claimed, once.
+  ProgressStore::SetInt(first.name + "progress", goal);
+  tasks->UpdateState();
+  EXPECT_TRUE(tasks->canGetReward);
+  EXPECT_TRUE(At("winTasks/avatarTask")->ActiveSelf());
+  const char* key = first.typeReward != 0 ? "exp" : "money";
+  const int before = ProgressStore::GetInt(key, 0);
+  ASSERT_TRUE(Tap("winTasks/Task0/getReward"));
+  EXPECT_EQ(ProgressStore::GetInt(key, 0), before + goal * first.baseReward);
+  EXPECT_FALSE(At("winTasks/Task0/getReward")->ActiveSelf());
+  EXPECT_TRUE(At("winTasks/Task0/getNewTask")->ActiveSelf());
+  tasks->GetReward(0);  // claimed already
+  EXPECT_EQ(ProgressStore::GetInt(key, 0), before + goal * first.baseReward);
+
+  ASSERT_TRUE(Tap("winTasks/Task0/getNewTask"));
+  Engine::StepFrames(5);  // the advert pays
+  const int replaced = TaskController::StoredKind(0);
+  EXPECT_NE(replaced, kinds[0]);
+  EXPECT_NE(replaced, kinds[1]);
+  EXPECT_NE(replaced, kinds[2]);
+  EXPECT_EQ(ProgressStore::GetInt("taskDayAds", 0), 4);
+  EXPECT_FALSE(ProgressStore::GetBool("getedRewardTask0", true));
+}
+
+TEST(TaskControllerTest, BrokenStoredSlotsAndGoalRangesAreMended) {
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  ProgressStore::SetInt("taskDay", DeviceClock::DayOfMonth());
+  ProgressStore::SetInt("task0", 12);  // outside the ten kinds
+  TaskController* tasks = GameObject::Create("Tasks")->AddComponent<TaskController>();
+  for (int k = 0; k < 10; ++k) {
+    Task_ kind;
+    kind.name = "kind" + std::to_string(k);
+    kind.minGoal = k == 0 ? 0 : 5;
+    kind.maxGoal = k == 0 ? 0 : 9;
+    tasks->taskList.push_back(kind);
+  }
+  tasks->taskItem.push_back(GameObject::Create("Slot")->AddComponent<TaskUIController>());
+  LogCapture log;
+  Engine::StepFrames(1);
+  EXPECT_TRUE(log.Contains("broken", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("minGoal 0", LogLevel::Error));
+  EXPECT_GE(TaskController::StoredKind(0), 0);
+  EXPECT_LT(TaskController::StoredKind(0), 10);
+  EXPECT_EQ(tasks->taskList[0].minGoal, 1);
+  EXPECT_EQ(tasks->taskList[0].maxGoal, 2);
 }
 
 }  // namespace
