@@ -56,7 +56,9 @@ class CalendarRoadTest : public ::testing::Test {
     return button != nullptr && button->Click();
   }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustline_calendar_road";
+  // One directory per test: ctest runs the tests of a program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_calendar_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   EngineWorld world;
   DeviceStorage storage{":memory:"};
 };

@@ -60,7 +60,9 @@ class ClockRoadTest : public ::testing::Test {
   // What the hub's fuel label polls each frame.
   std::string FuelLabel() { return FuelTicketController::instance->HubLabel(Currency::FuelSingle); }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustline_clock_road";
+  // One directory per test: ctest runs the tests of a program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_clock_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   EngineWorld world;
   DeviceStorage storage{":memory:"};
 };
