@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <ostream>
+#include <sstream>
 
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
@@ -47,10 +48,21 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   // The scene a mode starts on must be there before anything is opened.
   std::string firstScene = options.mode == AppOptions::Mode::Scene ? options.scene : options.level;
-  if (options.mode != AppOptions::Mode::Location &&
+  if ((options.mode == AppOptions::Mode::Level || options.mode == AppOptions::Mode::Scene) &&
       (!IsSceneName(firstScene) || !std::filesystem::is_regular_file(ScenePath(firstScene), ec))) {
     err << "dustline: no scene \"" << firstScene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
     return kExitUsage;
+  }
+
+  // A play script is read whole before anything runs: a bad one changes nothing.
+  std::optional<std::vector<PlayStep>> steps;
+  if (options.mode == AppOptions::Mode::Play && options.playScript != "-") {
+    std::string error;
+    steps = PlayScript::Load(options.playScript, error);
+    if (!steps) {
+      err << "dustline: " << error << "\n";
+      return kExitUsage;
+    }
   }
 
   // The device storage lives in the data directory; when that cannot be made the
@@ -73,13 +85,21 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Shutdown();
     // A world starts on a fixed seed so tests repeat; a player's game does not:
     // every new player would otherwise draw the same name and the same crates.
-    Random::InitState(std::random_device{}());
+    // A play script is the exception: it plays on one seed so it repeats.
+    Random::InitState(options.mode == AppOptions::Mode::Play ? PlayScript::kSeed : std::random_device{}());
+    if (options.mode == AppOptions::Mode::Play) PlayScript::FixClocks(steps);
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
-    HostServices::InstallFromDataDirectory(Device::DataDirectory());
-    code = StartUp(out, err);
-    if (code == kExitOk)
-      code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    HostServices services = HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    // A play script prints only what its steps show (the start-up report names
+    // a new account, which differs from run to run); the report goes to the log.
+    std::ostringstream startReport;
+    code = StartUp(options.mode == AppOptions::Mode::Play ? startReport : out, err);
+    if (!startReport.str().empty()) Log::Info("dustline: {}", startReport.str());
+    if (code == kExitOk) {
+      if (options.mode == AppOptions::Mode::Play) code = RunPlay(steps, services, out, err);
+      else code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    }
     Engine::Shutdown();
     HostServices::UninstallAll();
   }
