@@ -4,6 +4,8 @@
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "career/LocationsController.h"
+#include "online/PlayfabController.h"
+#include "rewards/FuelTicketController.h"
 
 #include <string>
 
@@ -86,7 +88,23 @@ void UI_Garage_controller::CheckCloseBtns() {
   SetupCloseBtns();
 }
 
+void UI_Garage_controller::UpdateFuelLabels(float deltaTime) {
+  // The labels stand still for 3 s after the hub starts and after each spend.
+  if (!isCanFuelTimer) {
+    timerCanFuelTimer += deltaTime;
+    if (timerCanFuelTimer < 3) return;
+    isCanFuelTimer = true;
+    timerCanFuelTimer = 0;
+  }
+  FuelTicketController* fuel = FuelTicketController::instance;
+  if (fuel == nullptr || PlayfabController::instance == nullptr || !PlayfabController::instance->isLoaded) return;
+  // Polling the timers is what refills the pools.
+  fuelText = fuel->HubLabel(Currency::FuelSingle);
+  mpFuelText = fuel->HubLabel(Currency::Fuel);
+}
+
 void UI_Garage_controller::Tick(float deltaTime) {
+  UpdateFuelLabels(deltaTime);
   if (checkTimer < 0) return;
   checkTimer -= deltaTime;
   if (checkTimer <= 0) {

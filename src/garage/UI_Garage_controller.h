@@ -25,7 +25,10 @@ class UI_Garage_controller : public Component {
   // --- top bar texts as the player sees them ---
   std::string expText;
   std::string moneyText;
-  std::string fuelText;
+  std::string fuelText;    // single-player fuel: "9/10 +1 (29:59)"
+  std::string mpFuelText;  // the multiplayer pool's label ("mp_fuel"), same form
+  bool isCanFuelTimer = false;  // the fuel labels' 3 s pause is over
+  float timerCanFuelTimer = 0;
   std::string mpGoldText;
   std::string mpMoneyText;
 
@@ -60,7 +63,9 @@ class UI_Garage_controller : public Component {
   // The 1-based number of the gate's location; 0 for an unknown gate or without the service.
   int GetNumLocationForUnblock(const std::string& gateId) const;
   void Click_BtnClose(const std::string& gateId);
-  // Once per frame: the pending CheckCloseBtns retry.
+  // The fuel labels, each frame once the player data are loaded and outside the 3 s pauses.
+  void UpdateFuelLabels(float deltaTime);
+  // Once per frame: the fuel labels and the pending CheckCloseBtns retry.
   void Tick(float deltaTime);
   void Update() override;
 

@@ -1,6 +1,6 @@
 # Runs one play script as a test: dustline --play SCRIPT on a fresh data
 # directory, and checks what README.md in this folder describes.
-#   cmake -DDUSTLINE=<exe> -DSCRIPT=<file.play> -DWORK=<scratch dir> -P RunPlay.cmake
+#   cmake -DDUSTLINE=<exe> -DSCRIPT=<file.play> -DWORK=<scratch dir> -DROOT=<repository> -P RunPlay.cmake
 
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
@@ -14,6 +14,20 @@ set(twice FALSE)
 if(text MATCHES "(^|\n)# same output twice")
   set(twice TRUE)
 endif()
+
+# "# needs FILE..." (paths from the repository root): content the script plays that
+# is not shipped yet; without it the test is skipped, not failed.
+string(REGEX MATCHALL "(^|\n)# needs [^\n]*" needs_lines "${text}")
+foreach(line IN LISTS needs_lines)
+  string(REGEX REPLACE "^\n?# needs " "" files "${line}")
+  separate_arguments(files)
+  foreach(f IN LISTS files)
+    if(NOT EXISTS ${ROOT}/${f})
+      message("PLAY SKIPPED: ${name} needs ${f}, which is not there yet")
+      return()
+    endif()
+  endforeach()
+endforeach()
 
 function(play_once run out_var stdout_var)
   set(data ${WORK}/${run}/data)

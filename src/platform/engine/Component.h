@@ -45,6 +45,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back (false). The first
+  // frame after coming back reports the time away as its unscaled length.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // --- contacts, called by the physics layer after each step ---
   virtual void OnTriggerEnter(Collider&) {}
