@@ -1,5 +1,6 @@
 #include "app/RunJob.h"
 
+#include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -79,6 +80,15 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusMoney = run->rewardMoneyBonusFinish;
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
+  report.parTime = run->ParTimeReport();
+  if (LocationsController* locations = LocationsController::instance;
+      locations != nullptr && locations->locationLast.set &&
+      (run->runEnd == RunEnd::Finish || run->runEnd == RunEnd::EndOfTrack)) {
+    const auto& last = locations->locationLast;
+    report.lastLocation = fmt::format("{} {}, quest {}", last.id.empty() ? "(no location)" : last.id,
+                                      last.isFinish ? "finished" : "not finished",
+                                      last.isFinishQuest ? "done" : "not done");
+  }
   report.seconds = driven;
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();
@@ -129,5 +139,7 @@ std::string RunJob::Format(const RunJobReport& r) {
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
+         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") +
+         (r.parTime.empty() ? "" : fmt::format("par time: {}\n", r.parTime)) +
+         (r.lastLocation.empty() ? "" : fmt::format("last location: {}\n", r.lastLocation)) + r.resultScreen;
 }
