@@ -171,4 +171,20 @@ TEST_F(PlayScriptTest, WaitingRunsTheGamesFrameLoop) {
   EXPECT_NEAR(Time::frameCount - frames, 90, 1);
 }
 
+TEST_F(PlayScriptTest, AtATerminalEveryStepIsFollowedByTheScreensAndMistakesDoNotEndThePlay) {
+  std::istringstream typed("tap Buy\nfly\nexpect Title Sale\ntap Canvas/Window/Buy\nquit\nscreen\n");
+  EXPECT_FALSE(script.RunInteractive(typed, out, err));
+  EXPECT_EQ(err.str(),
+            "line 1: tap Buy: 'Buy' names 2 objects: shop/Canvas/Window/Buy, shop/Canvas/Window/Locked/Buy\n"
+            "line 2: unknown step 'fly' (type help for the steps)\n"
+            "line 3: expect Title Sale: 'shop/Canvas/Window/Title' holds \"Shop\"\n");
+  const std::string screens = out.str();
+  // The first read-out, one after each of the three steps that ran, and none after quit.
+  size_t count = 0;
+  for (size_t at = screens.find("Canvas\n"); at != std::string::npos; at = screens.find("Canvas\n", at + 1)) ++count;
+  EXPECT_EQ(count, 4u) << screens;
+  EXPECT_NE(screens.find("    Done: Thank you\n"), std::string::npos);
+  EXPECT_TRUE(script.QuitAsked());
+}
+
 }  // namespace
