@@ -1,6 +1,7 @@
 #include "app/RunJob.h"
 
 #include "career/LocationsController.h"
+#include "core/DataForCloudSaveController.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -108,6 +109,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     run->SaveResult();
   }
   report.record = ProgressStore::GetInt("record" + level, 0);
+  report.oldLevels = DataForCloudSaveController::AddLocationsOldData();
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
   return report;
@@ -141,5 +143,6 @@ std::string RunJob::Format(const RunJobReport& r) {
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
          (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") +
          (r.parTime.empty() ? "" : fmt::format("par time: {}\n", r.parTime)) +
-         (r.lastLocation.empty() ? "" : fmt::format("last location: {}\n", r.lastLocation)) + r.resultScreen;
+         (r.lastLocation.empty() ? "" : fmt::format("last location: {}\n", r.lastLocation)) +
+         (r.oldLevels.empty() ? "" : fmt::format("old levels: {}\n", r.oldLevels)) + r.resultScreen;
 }
