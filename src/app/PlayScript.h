@@ -78,9 +78,10 @@ class PlayScript {
   // --- repeating ---
   // The random seed a play script plays on, so the same script on the same data plays the same.
   static constexpr uint32_t kSeed = 20261226;
-  // Stops the device clock so timers move only with the script: at a leading
-  // `clock set` of the script (applied before start-up, so nothing stored
-  // during start-up comes from another time), else at the machine's time.
+  // Holds the device clock, so timers move only with the script's frames and
+  // clock steps: at a leading `clock set` of the script (applied before
+  // start-up, so nothing stored during start-up comes from another time), else
+  // at the machine's time. The app moves it on with the frames.
   static void FixClocks(const std::optional<std::vector<PlayStep>>& steps);
 
   // --- playing ---

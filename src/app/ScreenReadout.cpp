@@ -98,6 +98,7 @@ std::string ScreenReadout::Read() {
     while (!stack.empty()) {
       Transform* t = stack.back();
       stack.pop_back();
+      if (t == nullptr || t->gameObject == nullptr) continue;
       GameObject* go = t->gameObject;
       if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
       if (Canvas* c = go->GetComponent<Canvas>(); c != nullptr && c->Enabled())
@@ -139,6 +140,8 @@ struct Walker {
     return std::equal(want.rbegin(), want.rend(), chain.rbegin());
   }
   void Visit(Transform* t) {
+    // A slot of an object on its way out may read empty.
+    if (t == nullptr || t->gameObject == nullptr) return;
     GameObject* go = t->gameObject;
     if (go->IsDestroyed()) return;
     chain.push_back(go->name);
@@ -222,7 +225,8 @@ ObjectPath::Found ObjectPath::Find(const std::string& path) {
     for (GameObject* go : w.lastNameOnly) closest.push_back(Of(go));
   if (closest.empty())
     for (const auto& scene : World::Get().scenes)
-      for (Transform* root : scene->roots) closest.push_back(scene->name + "/" + root->gameObject->name);
+      for (Transform* root : scene->roots)
+        if (root != nullptr && root->gameObject != nullptr) closest.push_back(scene->name + "/" + root->gameObject->name);
   r.error = fmt::format("no object '{}' (closest: {})", path, closest.empty() ? "none" : List(closest));
   return r;
 }

@@ -41,9 +41,10 @@ void TutorialMPController::CheckState() {
   }
   open->GetAccessFree();
   NextStep();
-  // The races that follow get their bot after 2 s.
-  MP_Controller::isTutor = true;
-  if (!MP_Controller::instance) Log::Debug("TutorialMPController: no race controller yet; the flag waits for it");
+  // The races of this hub visit get their bot after 2 s (the race controller
+  // clears the flag at the next "menu" load, which comes before this Start).
+  if (MP_Controller* race = MP_Controller::instance) race->isTutor = true;
+  else Log::Error("TutorialMPController: no race controller; the first race waits as usual");
 }
 
 void TutorialMPController::NextStep() {

@@ -35,7 +35,7 @@ void UI_Garage_controller::UpdateMPText() {
   mpMoneyText = std::to_string(PlayerInfo::money);
 }
 
-void UI_Garage_controller::BeginAds() {}
+void UI_Garage_controller::BeginAds() { rewardedBlockShown = true; }
 
 void UI_Garage_controller::EndAds() {
   // The overlay stays until the advert service's block timer hides it.

@@ -18,15 +18,13 @@ namespace {
 
 class TutorialMPTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ProgressStore::DeleteAll();
-    MP_Controller::isTutor = false;
-  }
+  void SetUp() override { ProgressStore::DeleteAll(); }
   void TearDown() override {
     LocationsController::instance = nullptr;
-    MP_Controller::isTutor = false;
     ProgressStore::DeleteAll();
   }
+  // The race controller is persistent (boot); a hub visit finds it there.
+  static bool Tutor() { return MP_Controller::instance && MP_Controller::instance->isTutor; }
   // The menu after a hub visit with these locations of Area 1 finished.
   TutorialMPController* Visit(const std::vector<int>& finished, bool accessMP) {
     service.areasData = LocationsCatalogue::LoadDefault();
@@ -35,6 +33,7 @@ class TutorialMPTest : public ::testing::Test {
     for (int n : finished)
       service.SetLocationProgress("Location_1_" + std::to_string(n), false, true, 100.0f, "MiJeep");
     ProgressStore::SetBool("accessMP", accessMP);
+    if (!MP_Controller::instance) GameObject::Create("MP_Controller")->AddComponent<MP_Controller>();
     EXPECT_TRUE(SceneManager::LoadScene("menu"));
     EXPECT_TRUE(SceneManager::LastLoadErrors().empty()) << SceneManager::LastLoadErrors().front();
     Engine::StepFrames(2);
@@ -49,7 +48,7 @@ TEST_F(TutorialMPTest, SevenFinishedInARowUnlockAndWalkTheHints) {
   TutorialMPController* tour = Visit({1, 2, 3, 4, 5, 6, 7}, false);
   ASSERT_NE(tour, nullptr);
   EXPECT_TRUE(ProgressStore::GetBool("accessMP", false));
-  EXPECT_TRUE(MP_Controller::isTutor);
+  EXPECT_TRUE(Tutor());
   EXPECT_TRUE(At("TutorialMP/State_0")->ActiveSelf());
   EXPECT_FALSE(At("win_Areas")->ActiveSelf());
   const char* states[] = {"TutorialMP/State_0", "TutorialMP/State_1", "TutorialMP/State_2"};
@@ -76,7 +75,7 @@ TEST_F(TutorialMPTest, NoTourBeforeSevenInARowOrOnceMultiplayerIsOpen) {
     EXPECT_EQ(tour->step, -1) << c.what;
     EXPECT_FALSE(At("TutorialMP/State_0")->ActiveSelf()) << c.what;
     EXPECT_TRUE(At("win_Areas")->ActiveSelf()) << c.what;
-    EXPECT_FALSE(MP_Controller::isTutor) << c.what;
+    EXPECT_FALSE(Tutor()) << c.what;
   }
 }
 
