@@ -4,10 +4,15 @@
 // asked simulated time and prints what happened. main() only calls Main.
 
 #include "app/CommandLine.h"
+#include "app/PlayScript.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
+
+class HostServices;
 
 // What one headless run did, as printed at its end.
 struct RunReport {
@@ -34,6 +39,11 @@ class App {
   static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
+  // The steps of a play script file (`steps`), or of standard input when none (AppPlay.cpp).
+  static int RunPlay(const std::optional<std::vector<PlayStep>>& steps, HostServices& services, std::ostream& out,
+                     std::ostream& err);
+  // Exit code of a play script whose step failed.
+  static constexpr int kExitStepFailed = 1;
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";

@@ -58,6 +58,14 @@ std::vector<CommandLineOption> MakeOptions() {
          o.location = v;
          return std::nullopt;
        }},
+      {"--play", "FILE", "after start-up, play the steps of the play script FILE (\"-\": read steps from "
+                         "standard input one at a time and print the screens after each)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--play needs a script file, or - for standard input";
+         o.mode = AppOptions::Mode::Play;
+         o.playScript = v;
+         return std::nullopt;
+       }},
       {"--runs", "N", "how many runs to play one after another (default: 1)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          int n = 0;

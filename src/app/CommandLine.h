@@ -13,12 +13,14 @@
 struct AppOptions {
   // What the executable plays: a level run with the scripted driver (the default),
   // a location started as its Play control does, or a bare scene for a while.
-  enum class Mode { Level, Location, Scene };
+  // A play script (--play) starts up and then plays its steps.
+  enum class Mode { Level, Location, Scene, Play };
   Mode mode = Mode::Level;
   std::string dataDirectory;  // "" = DUSTLINE_DATA, else the platform default
   std::string level = "level_1";
   std::string location;
   std::string scene = "empty";
+  std::string playScript;     // --play: a file, or "-" for steps from standard input
   double seconds = 10.0;      // --scene: simulated seconds to run headless
   double maxRunSeconds = 180.0;  // a level or location run ends by its rules or after this
   int runs = 1;

@@ -2,6 +2,8 @@
 
 #include "app/ResultBlock.h"
 
+#include "career/LocationsController.h"
+#include "core/DataForCloudSaveController.h"
 #include "core/stores/ProgressStore.h"
 #include "multiplayer/LeagueController.h"
 #include "platform/engine.h"
@@ -95,6 +97,15 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusMoney = run->rewardMoneyBonusFinish;
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
+  report.parTime = run->ParTimeReport();
+  if (LocationsController* locations = LocationsController::instance;
+      locations != nullptr && locations->locationLast.set &&
+      (run->runEnd == RunEnd::Finish || run->runEnd == RunEnd::EndOfTrack)) {
+    const auto& last = locations->locationLast;
+    report.lastLocation = fmt::format("{} {}, quest {}", last.id.empty() ? "(no location)" : last.id,
+                                      last.isFinish ? "finished" : "not finished",
+                                      last.isFinishQuest ? "done" : "not done");
+  }
   report.seconds = driven;
   ResultBlock::ReadRun(report);
   if (ReplayController* replay = ReplayController::instance) {
@@ -136,6 +147,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     run->SaveResult();
   }
   report.record = ProgressStore::GetInt("record" + level, 0);
+  report.oldLevels = DataForCloudSaveController::AddLocationsOldData();
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
   ResultBlock::ReadBanked(report, before);

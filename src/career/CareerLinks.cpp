@@ -2,6 +2,7 @@
 
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
+#include "career/UI_Locations.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
 #include "core/CheckInternet.h"
@@ -123,7 +124,9 @@ void CareerLinks::OpenCoinsShop() {
   UI_SingleShopController::instance->OpenWindow("coins");
 }
 
-void CareerLinks::RefreshLocationsWindow() {}
+void CareerLinks::RefreshLocationsWindow() {
+  if (UI_Locations::instance) UI_Locations::instance->SelectCurrent();
+}
 
 void CareerLinks::ShowEndOfLocationAd() {
   if (UI_Controller::instance) UI_Controller::instance->ShowAds();
