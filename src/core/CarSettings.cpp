@@ -1,7 +1,10 @@
 #include "core/CarSettings.h"
 
 #include "core/CarsList.h"
+#include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "garage/UI_Garage_controller.h"
+#include "multiplayer/MP_Controller.h"
 #include "core/stores/SettingsStore.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -87,6 +90,12 @@ void CarSettings::Start() {
   }
   GetUpgrade();
   AttachTrail();
+  // Back from a race that asked for it: the showroom car reopens the multiplayer menu.
+  if (SceneManager::GetActiveScene().name == "menu" && PlayerInfo::isNeedOpenMPInGarage &&
+      UI_Garage_controller::instance && MP_Controller::instance) {
+    PlayerInfo::isNeedOpenMPInGarage = false;
+    UI_Garage_controller::instance->Click_MP_MainMenu();
+  }
 }
 
 void CarSettings::AttachTrail() {

@@ -48,7 +48,7 @@ void StuffController::Setup() {
     currItemID = 0;
     ProgressStore::SetInt("stuff_ItemID", 0);
   }
-  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->btnStuffShown = isCanGetStuff();
+  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnStuff, isCanGetStuff());
 }
 
 DUSTLINE_COMPONENT(StuffController)

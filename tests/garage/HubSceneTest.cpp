@@ -1,0 +1,125 @@
+// The garage hub on the shipped "menu" scene, reached by the real start-up road:
+// the top bar, a closed feature, the showroom stepped to a car, its upgrade panel
+// and a bought paint that the next start shows again.
+
+#include "core/CarSettings.h"
+#include "core/stores/ProgressStore.h"
+#include "garage/GarageController.h"
+#include "garage/UI_Garage_controller.h"
+#include "online/StartupJob.h"
+#include "platform/backend/LocalBackend.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_services/LocalGameServices.h"
+#include "platform/reachability/LocalReachability.h"
+#include "platform/render.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct HubSceneTest : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_hub_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Device::SetDataDirectory(dir.string());
+  }
+  void TearDown() override {
+    Engine::Shutdown();
+    DeviceStorage::SetCurrent(nullptr);
+    storage.reset();
+    Device::Reset();
+    std::filesystem::remove_all(dir);
+  }
+  // One start of the game on the test's data directory, up to the menu.
+  void Start() {
+    Engine::Shutdown();
+    if (storage) storage->Save();
+    DeviceStorage::SetCurrent(nullptr);
+    storage = std::make_unique<DeviceStorage>((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(storage.get());
+    LocalBackendConfig backendConfig;
+    backendConfig.dataDirectory = dir.string();
+    Backend::Install(std::make_shared<LocalBackend>(backendConfig));
+    GameServices::Install(std::make_shared<LocalGameServices>());
+    LocalReachabilityConfig reach;
+    reach.verdict = ReachabilityStatus::NetVerified;
+    Reachability::Install(std::make_shared<LocalReachability>(reach));
+    std::string error;
+    ASSERT_TRUE(StartupJob::Run(20, error)) << error;
+    ASSERT_TRUE(SceneManager::LastLoadErrors().empty()) << SceneManager::LastLoadErrors()[0];
+    ASSERT_TRUE(UI_Garage_controller::instance);
+    ASSERT_TRUE(GarageController::instance);
+  }
+  static std::string Label(const char* path) {
+    GameObject* o = GameObject::Find(path);
+    Text* text = o ? o->GetComponent<Text>() : nullptr;
+    return text ? text->text : std::string("<no label ") + path + ">";
+  }
+  std::unique_ptr<DeviceStorage> storage;
+};
+
+TEST_F(HubSceneTest, TopBarGateShowroomAndPaintOnTheShippedMenu) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    ProgressStore::SetInt("money", 2500);
+    ProgressStore::SetInt("exp", 3500);
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  UI_Garage_controller& hub = *UI_Garage_controller::instance;
+  EXPECT_EQ(Label("Hub/winHead/moneyText"), "2500");
+  EXPECT_EQ(Label("Hub/winHead/fuelText"), "10/10");
+
+  hub.Click_BtnClose("DailyMode");
+  EXPECT_EQ(Label("Hub/winAccessClose/txt_WinCloseFunc"), "Finish location 6 to open");
+  hub.winAccessClose->SetActive(false);
+
+  hub.winMain->SetActive(false);
+  hub.winCars->SetActive(true);
+  GarageController& garage = *GarageController::instance;
+  garage.ChangeCar(1);
+  Engine::StepFrames(1);
+  garage.ChangeCar(1);
+  Engine::StepFrames(1);
+  EXPECT_EQ(Label("Hub/winCars/carName"), "DuneRunner");
+  EXPECT_EQ(Label("Hub/winCars/panelUpg/btnUpg_fuel/fuelPrice"), "1000");
+  EXPECT_EQ(Label("Hub/winCars/panelUpg/fuelLevel"), "Level 0/20");
+  EXPECT_FALSE(hub.lockCar->ActiveSelf());
+  EXPECT_TRUE(hub.btnPlay->ActiveSelf());
+
+  hub.OpenWinUpgrade("color");
+  EXPECT_TRUE(hub.winColor->ActiveSelf());
+  EXPECT_FALSE(hub.winCars->ActiveSelf());
+  Image* swatch = GameObject::Find("Hub/winColor/swatch_3")->GetComponent<Image>();
+  const Color bought = swatch->color;
+  garage.SetColor(swatch);
+  Engine::StepFrames(1);
+  EXPECT_TRUE(GameObject::Find("Hub/winColor/btnBuyColor") != nullptr);
+  garage.BuyColor();
+  Engine::StepFrames(1);
+  EXPECT_EQ(Label("Hub/winHead/moneyText"), "500");
+  EXPECT_EQ(ProgressStore::GetInt("money"), 500);
+  EXPECT_TRUE(GameObject::Find("Hub/winColor/btnBuyColor") == nullptr);  // nothing left to buy
+
+  Start();
+  Engine::RunSeconds(2.5);
+  ASSERT_TRUE(CarSettings::instance);
+  EXPECT_EQ(UI_Garage_controller::instance->carName->text, "DuneRunner");
+  const Color paint = CarSettings::instance->carMat->GetMaterial().color();
+  EXPECT_NEAR(paint.r, bought.r, 0.01f);
+  EXPECT_NEAR(paint.g, bought.g, 0.01f);
+  EXPECT_NEAR(paint.b, bought.b, 0.01f);
+}
+
+}  // namespace
