@@ -10,7 +10,8 @@ Input:  data/levels/career.json   areas and their locations, each with a compact
                                   took to its finish (the par time follows from it)
 Output: data/catalogue/areas.json, data/catalogue/locations.json,
         data/scenes/<sceneName>.json for every location not marked "handMadeScene"
-        (the scene name defaults to the location id).
+        (the scene name defaults to the location id), and the generated levels
+        level_3..level_5 with their road block templates (tools/generated_levels.py).
 
 Everything is deterministic: the same description gives byte-identical files.
 """
@@ -23,9 +24,11 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 DESIGN = os.path.join(ROOT, "data", "levels", "career.json")
 CATALOGUE = os.path.join(ROOT, "data", "catalogue")
 SCENES = os.path.join(ROOT, "data", "scenes")
+TEMPLATES = os.path.join(ROOT, "data", "templates")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import career_track  # noqa: E402
+import generated_levels  # noqa: E402
 
 QUEST_DESC = {"Flips": "questFlips", "Keys": "questKeys", "HP": "questHP", "Push": "questPush"}
 
@@ -86,6 +89,12 @@ def build(design, template):
             "price_Real": area.get("price_Real", 0),
             "locations": ids,
         })
+    if template is not None:
+        generated = generated_levels.build(template)
+        for name, obj in generated["scenes"].items():
+            files[os.path.join(SCENES, name + ".json")] = dump(obj)
+        for name, obj in generated["templates"].items():
+            files[os.path.join(TEMPLATES, name + ".json")] = dump(obj)
     files[os.path.join(CATALOGUE, "areas.json")] = dump({"version": 1, "areas": areas})
     files[os.path.join(CATALOGUE, "locations.json")] = dump({"version": 1, "locations": locations})
     return files

@@ -3,6 +3,7 @@
 #include "app/HeadlessRun.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
+#include "online/PlayfabController.h"
 #include "online/StartupJob.h"
 #include "platform/host_config.h"
 #include "platform/engine.h"
@@ -64,6 +65,14 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
+  // A given start time holds the device clock (and so the world clock's first
+  // answer) there before boot; from then on each frame moves it on.
+  const bool fixedClock = options.clockUnixSeconds.has_value();
+  if (fixedClock) {
+    DeviceClock::SetFixed(*options.clockUnixSeconds);
+    DeviceClock::SetUtcOffset(options.clockUtcOffsetSeconds);
+    Engine::SetDeviceClockFollowsFrames(true);
+  }
 
   int code = kExitOk;
   if (options.mode == AppOptions::Mode::Scene) {
@@ -73,18 +82,33 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Shutdown();
     // A world starts on a fixed seed so tests repeat; a player's game does not:
     // every new player would otherwise draw the same name and the same crates.
-    Random::InitState(std::random_device{}());
+    // --seed repeats a run exactly.
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
     HostServices::InstallFromDataDirectory(Device::DataDirectory());
     code = StartUp(out, err);
     if (code == kExitOk)
       code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    // The world's queue of service answers goes with it: the last save push of
+    // the session must be answered first, or the backend keeps an older save.
+    PlayfabController::WaitForPendingPushes(PlayfabController::kQuitWaitSeconds);
     Engine::Shutdown();
     HostServices::UninstallAll();
   }
 
-  if (!storage->Save()) Log::Error("dustline: the last save did not reach the disk");
+  if (fixedClock) {
+    Engine::SetDeviceClockFollowsFrames(false);
+    DeviceClock::UseSystem();
+    DeviceClock::SetUtcOffset(std::nullopt);
+  }
+  const bool saved = storage->Save();
+  if (!saved) Log::Error("dustline: the last save did not reach the disk");
+  if (code == kExitOk && (!saved || !storage->IsPersistent())) {
+    out << fmt::format("progress: not kept ({})\n", storage->IsPersistent() ? "the last save did not reach the disk"
+                                                                          : "the data directory cannot be written");
+    code = kExitNotSaved;
+  }
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
   return code;

@@ -20,9 +20,12 @@ struct RunReport {
 
 class App {
  public:
-  // Exit codes: 0 done, 2 bad command line or unknown scene.
+  // Exit codes: 0 played and saved, 2 bad command line or unknown scene,
+  // 3 played, but progress could not be saved (the storage ran in memory or its
+  // last save failed).
   static constexpr int kExitOk = 0;
   static constexpr int kExitUsage = 2;
+  static constexpr int kExitNotSaved = 3;
 
   static int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
   static int Run(const AppOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/world_clock.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -56,6 +58,22 @@ std::vector<CommandLineOption> MakeOptions() {
          o.runs = n;
          return std::nullopt;
        }},
+      {"--clock", "TIME", "start with the device clock at TIME (2024-05-01T09:00:00+00:00, or Unix seconds); "
+                          "it then moves with the game's frames",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         int64_t unix = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), unix);
+         if (!v.empty() && ec == std::errc() && ptr == v.data() + v.size()) {
+           o.clockUnixSeconds = unix;
+           o.clockUtcOffsetSeconds = 0;
+           return std::nullopt;
+         }
+         const std::optional<WorldTime> time = ParseWorldDateTime(v);
+         if (!time) return fmt::format("--clock needs a date-time with its zone or Unix seconds, not \"{}\"", v);
+         o.clockUnixSeconds = time->unixSeconds;
+         o.clockUtcOffsetSeconds = time->utcOffsetMinutes * 60;
+         return std::nullopt;
+       }},
       {"--scene", "NAME", "only load the scene NAME from data/scenes and run it for --seconds",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          if (v.empty()) return "--scene needs a scene name";
@@ -63,12 +81,23 @@ std::vector<CommandLineOption> MakeOptions() {
          o.scene = v;
          return std::nullopt;
        }},
-      {"--seconds", "N", "with --scene: simulated seconds to run (default: 10)",
+      {"--seconds", "N", "with --scene: simulated seconds to run (default: 10); with --level or --location: "
+                         "the longest a run may take (default: 180)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          auto s = ParseSeconds(v);
          if (!s || *s < 0 || *s > kMaxSeconds)
            return fmt::format("--seconds needs a number from 0 to {}, not \"{}\"", kMaxSeconds, v);
          o.seconds = *s;
+         o.maxRunSeconds = *s;
+         return std::nullopt;
+       }},
+      {"--seed", "N", "seed the game's random numbers with N (default: drawn from the system)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         uint32_t n = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (v.empty() || ec != std::errc() || ptr != v.data() + v.size())
+           return fmt::format("--seed needs a whole number from 0 to 4294967295, not \"{}\"", v);
+         o.seed = n;
          return std::nullopt;
        }},
   };

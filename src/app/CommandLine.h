@@ -3,6 +3,7 @@
 // value name, help line and how it fills AppOptions. Adding an option is one
 // field in AppOptions and one row in the table (CommandLine.cpp).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ struct AppOptions {
   double seconds = 10.0;      // --scene: simulated seconds to run headless
   double maxRunSeconds = 180.0;  // a level or location run ends by its rules or after this
   int runs = 1;
+  // --clock: the device clock stands at this instant when the game boots (and
+  // then moves with the frames), in this zone; none: the machine's clock.
+  std::optional<int64_t> clockUnixSeconds;
+  int clockUtcOffsetSeconds = 0;
+  std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
 };
 

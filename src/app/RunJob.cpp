@@ -3,6 +3,9 @@
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/GenarationLevel.h"
+#include "run/GenerateController.h"
+#include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -21,7 +24,8 @@ const char* EndingName(RunEnd end) {
     case RunEnd::Crash: return "crash";
     case RunEnd::Fall: return "fall";
     case RunEnd::NoFuel: return "endFuel";
-    case RunEnd::Distance: return "distance";
+    // The endless level's distance is its finish.
+    case RunEnd::Distance: return "finish";
     case RunEnd::None: break;
   }
   return "time limit";
@@ -76,6 +80,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
   report.seconds = driven;
+  if (GenerateController* endless = GenerateController::instance) {
+    report.road = endless->RoadReport();
+    report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
+  } else if (GenarationLevel* old = GenarationLevel::instance) {
+    report.road = old->RoadReport();
+  } else if (GenerationOldLevel* oldest = GenerationOldLevel::instance) {
+    report.road = oldest->RoadReport();
+  }
 
   // Leaving the result screen banks the run: through the screens' menu button
   // when the level has them (it also pushes the save and loads the menu).
@@ -117,5 +129,5 @@ std::string RunJob::Format(const RunJobReport& r) {
       "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
       r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
       r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         r.resultScreen;
+         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
 }

@@ -20,6 +20,8 @@ struct RunJobReport {
   int expBanked = 0;    // stored "exp" after banking
   bool finished = false;
   double seconds = 0;
+  std::string road;     // a generated level's road line ("" on a laid-out level)
+  std::string cans;     // the endless level's fuel cans ("" elsewhere)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
 };
 

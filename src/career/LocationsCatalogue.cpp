@@ -1,14 +1,13 @@
 #include "career/LocationsCatalogue.h"
 
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
@@ -24,11 +23,12 @@ std::string& RootOverride() {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  out = buf.str();
+  LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) {
+    if (file.error != LocalFile::Error::Missing) Log::Error("LocationsCatalogue: {} is {}", path, file.Why());
+    return false;
+  }
+  out = std::move(*file.bytes);
   return true;
 }
 

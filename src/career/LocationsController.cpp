@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 DUSTLINE_COMPONENT(LocationsController)
@@ -69,6 +70,72 @@ std::string LocationsController::DefaultLocationsText() const {
   return JoinBlank(parts);
 }
 
+std::vector<std::shared_ptr<LocationInfo>> LocationsController::ReadLocationEntries(const std::string& text) const {
+  std::vector<std::shared_ptr<LocationInfo>> locations;
+  for (const auto& entry : ProgressText::Split(text, ' ')) {
+    auto f = ProgressText::Split(entry, ',');
+    if (f.size() < 3) continue;
+    // The older form has one flag that stands for both bought and finished.
+    if (!ProgressText::ParseBool(f[2])) f.insert(f.begin() + 1, f[1]);
+    if (f.size() < 4) continue;
+    auto data = GetLocationData(f[0]);
+    if (!data) continue;
+    std::vector<std::string> cars;
+    for (size_t i = 4; i < f.size(); ++i) {
+      const std::string& car = f[i];
+      if (car.empty() || std::find(cars.begin(), cars.end(), car) != cars.end()) continue;
+      if (!CareerLinks::IsKnownCar(car)) {
+        Log::Warning("LocationsController: {} lists unknown car '{}'; dropped", f[0], car);
+        continue;
+      }
+      cars.push_back(car);
+    }
+    locations.push_back(std::make_shared<LocationInfo>(data, ProgressText::Truth(f[1]),
+                                                       ProgressText::Truth(f[2]),
+                                                       ProgressText::ParseTime(f[3]), std::move(cars)));
+  }
+  return locations;
+}
+
+namespace {
+
+// A best time counts only as a finite number of seconds above 0 and below "no time".
+bool IsValidTime(float t) { return std::isfinite(t) && t > 0 && t < LocationInfo::kNoTime; }
+
+// One location's progress from two copies, never lower than either: flags set on
+// either side, the smaller valid best time, every car of both.
+void MergeInto(LocationInfo& into, const LocationInfo& other) {
+  into.isBuyed = into.isBuyed || other.isBuyed;
+  into.isFinished = into.isFinished || other.isFinished;
+  const bool mine = IsValidTime(into.time), theirs = IsValidTime(other.time);
+  if (mine && theirs) into.time = std::min(into.time, other.time);
+  else if (theirs) into.time = other.time;
+  else if (!mine) into.time = LocationInfo::kNoTime;
+  for (const auto& car : other.cars) {
+    if (std::find(into.cars.begin(), into.cars.end(), car) == into.cars.end()) into.cars.push_back(car);
+  }
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<LocationInfo>> LocationsController::MergeLocations(
+    std::vector<std::shared_ptr<LocationInfo>> given, const std::vector<std::shared_ptr<LocationInfo>>& stored) {
+  // The given text's order leads; entries only stored follow in stored order.
+  std::set<std::string> givenIds;
+  for (auto& entry : given) {
+    givenIds.insert(entry->Id());
+    for (const auto& local : stored) {
+      if (local->Id() != entry->Id()) continue;
+      MergeInto(*entry, *local);
+      break;  // every lookup finds the first entry of an id
+    }
+  }
+  for (const auto& local : stored) {
+    if (!givenIds.count(local->Id())) given.push_back(local);
+  }
+  return given;
+}
+
 void LocationsController::LoadData(const std::string& areasText, const std::string& locationsText) {
   Log::Debug("str_AreasProgress: {}", areasText);
   Log::Debug("str_LocationsProgress: {}", locationsText);
@@ -129,37 +196,14 @@ void LocationsController::LoadData(const std::string& areasText, const std::stri
     if (!seenAreas.count(area->Id)) addArea(area->Id, storedBought(area->Id));
   }
 
-  // Locations: a given text replaces the stored one entirely.
-  std::string locText = locationsText;
-  if (locText.empty()) {
-    locText = ProgressStore::HasKey("Locations") ? ProgressStore::GetString("Locations", "")
-                                                 : DefaultLocationsText();
-  }
-  std::vector<std::shared_ptr<LocationInfo>> locations;
+  // Locations: a given text (the backend's, another device's) is merged with
+  // the stored one entry by entry, so no finish, best time or car is ever lost.
+  const std::string storedLocations =
+      ProgressStore::HasKey("Locations") ? ProgressStore::GetString("Locations", "") : DefaultLocationsText();
+  std::vector<std::shared_ptr<LocationInfo>> locations = ReadLocationEntries(storedLocations);
+  if (!locationsText.empty()) locations = MergeLocations(ReadLocationEntries(locationsText), locations);
   std::set<std::string> seenLocations;
-  for (const auto& entry : ProgressText::Split(locText, ' ')) {
-    auto f = ProgressText::Split(entry, ',');
-    if (f.size() < 3) continue;
-    // The older form has one flag that stands for both bought and finished.
-    if (!ProgressText::ParseBool(f[2])) f.insert(f.begin() + 1, f[1]);
-    if (f.size() < 4) continue;
-    auto data = GetLocationData(f[0]);
-    if (!data) continue;
-    std::vector<std::string> cars;
-    for (size_t i = 4; i < f.size(); ++i) {
-      const std::string& car = f[i];
-      if (car.empty() || std::find(cars.begin(), cars.end(), car) != cars.end()) continue;
-      if (!CareerLinks::IsKnownCar(car)) {
-        Log::Warning("LocationsController: {} lists unknown car '{}'; dropped", f[0], car);
-        continue;
-      }
-      cars.push_back(car);
-    }
-    locations.push_back(std::make_shared<LocationInfo>(data, ProgressText::Truth(f[1]),
-                                                       ProgressText::Truth(f[2]),
-                                                       ProgressText::ParseTime(f[3]), std::move(cars)));
-    seenLocations.insert(f[0]);
-  }
+  for (const auto& l : locations) seenLocations.insert(l->Id());
   for (const auto& area : areasData) {
     for (const auto& loc : area->locations) {
       if (seenLocations.count(loc->Id)) continue;

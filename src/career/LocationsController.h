@@ -49,7 +49,8 @@ class LocationsController : public Component {
 
   // --- loading and writing the progress texts ---
   // Builds both lists from the given texts (either may be ""), merging area
-  // purchases with the stored ones; saves; refreshes the hub's gates.
+  // purchases and location progress with the stored ones so nothing is lowered;
+  // saves; refreshes the hub's gates.
   void LoadData(const std::string& areasText, const std::string& locationsText);
   void SaveProgress();
   std::string GetAreasProgressAsString();
@@ -99,6 +100,11 @@ class LocationsController : public Component {
   void RefreshWindow();
 
  private:
+  // Entries of a "Locations" text whose id is a catalogue location, in text order.
+  std::vector<std::shared_ptr<LocationInfo>> ReadLocationEntries(const std::string& text) const;
+  // The given entries merged with the stored ones by id, never lowering either.
+  static std::vector<std::shared_ptr<LocationInfo>> MergeLocations(
+      std::vector<std::shared_ptr<LocationInfo>> given, const std::vector<std::shared_ptr<LocationInfo>>& stored);
 
   bool hasLists = false;
   std::string pendingScene;    // scene LoadScene asked for, not yet arrived

@@ -1,12 +1,11 @@
 #include "core/CatalogueReader.h"
 
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 RecordFields::RecordFields(const nlohmann::json& record_, std::string where_)
     : record(record_), where(std::move(where_)) {
@@ -106,14 +105,12 @@ bool CatalogueReader::Open(const std::string& directory, const std::string& file
   fileName = fileName_;
   records.clear();
   const std::string path = directory + "/" + fileName;
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("AllData: catalogue file {} is missing", path);
+  const LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) {
+    Log::Error("AllData: catalogue file {} is {}", path, file.error == LocalFile::Error::Missing ? "missing" : file.Why());
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = nlohmann::json::parse(*file.bytes, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Error("AllData: {} is not a JSON object", path);
     return false;

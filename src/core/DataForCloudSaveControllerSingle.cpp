@@ -9,6 +9,7 @@
 #include "core/SingleCarRecord.h"
 #include "core/SingleProgressString.h"
 #include "core/TextTokens.h"
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/DiskTire.h"
 #include "garage/GarageController.h"
@@ -135,6 +136,8 @@ void ApplyFuel(const std::string& field) {
   const int64_t stamp = ProgressStore::GetLong("fuelSingleTimestamp", now);
   if (fuel != nullptr) fuel->timeStamp_Single = stamp;
   ProgressStore::SetLong("fuelSingleTimestamp", stamp);
+  // Tickets earned while the game was closed, now that the count is the saved one.
+  if (fuel != nullptr) fuel->CatchUpSingle();
   if (UI_Garage_controller* hub = UI_Garage_controller::instance) {
     UI_Garage_controller::SetText(hub->fuelText, std::to_string(ProgressStore::GetInt("fuelSingle", 10)));
   }
@@ -312,22 +315,36 @@ void ApplyTail(const SPS& s, SingleMerge& m) {
       if (values[i] > ProgressStore::GetInt(kTrickKeys[i], 0)) ProgressStore::SetInt(kTrickKeys[i], values[i]);
     }
   }
-  const auto overwriteInt = [&s](SPS::Field f, const char* key) {
-    if (const auto v = TextTokens::ParseInt(s.Text(f))) ProgressStore::SetInt(key, *v);
+  // Counters only grow: another device's smaller count is an older one.
+  const auto raiseInt = [&s](SPS::Field f, const char* key) {
+    const auto v = TextTokens::ParseInt(s.Text(f));
+    if (v && *v > ProgressStore::GetInt(key, 0)) ProgressStore::SetInt(key, *v);
   };
-  const auto overwriteLong = [&s](SPS::Field f, const char* key) {
-    if (const auto v = TextTokens::ParseLong(s.Text(f))) ProgressStore::SetLong(key, *v);
+  // A stamp outside the game's times (or a bad number) keeps the local one.
+  const auto overwriteStamp = [&s](SPS::Field f, const char* key) {
+    const auto v = TextTokens::ParseLong(s.Text(f));
+    if (v && TimeStamp::IsPlausible(*v)) {
+      ProgressStore::SetLong(key, *v);
+    } else {
+      Log::Warning("SingleDataController: {} \"{}\" is not a time of this game; kept", key, s.Text(f));
+    }
   };
   if (s.Count() <= SPS::FirstLootBox) return m.Rewrite("text ends before the loot box flag");
   if (const auto v = TextTokens::ParseBool(s.Text(SPS::FirstLootBox))) ProgressStore::SetBool("firtsLootBox", *v);
   if (s.Count() <= SPS::NumTrail) return m.Rewrite("text ends before the trails");
-  overwriteInt(SPS::NumTrail, "numTrail");
+  raiseInt(SPS::NumTrail, "numTrail");
   if (s.Count() <= SPS::Pays) return m.Rewrite("text ends before the purchases");
-  overwriteInt(SPS::Pays, "pays");
+  raiseInt(SPS::Pays, "pays");
   if (s.Count() < SPS::fieldCount) return m.Rewrite("text ends before the free-stuff timers");
-  overwriteLong(SPS::StuffTimeStampFree, "stuff_TimeStamp_Free");
-  overwriteLong(SPS::StuffTimeStampAD, "stuff_TimeStamp_AD");
-  overwriteInt(SPS::StuffItemID, "stuff_ItemID");
+  overwriteStamp(SPS::StuffTimeStampFree, "stuff_TimeStamp_Free");
+  overwriteStamp(SPS::StuffTimeStampAD, "stuff_TimeStamp_AD");
+  // Advert items taken this period: 0 up to the track's run of them.
+  const auto item = TextTokens::ParseInt(s.Text(SPS::StuffItemID));
+  if (item && *item >= 0 && *item <= StuffController::kAdvertItems) {
+    ProgressStore::SetInt("stuff_ItemID", *item);
+  } else {
+    Log::Warning("SingleDataController: free-stuff item \"{}\" is outside the track; kept", s.Text(SPS::StuffItemID));
+  }
 }
 
 // The current car an old save meant: its own key, else the garage's car, else

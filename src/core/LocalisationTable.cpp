@@ -1,13 +1,12 @@
 #include "core/LocalisationTable.h"
 
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #ifndef DUSTLINE_DATA_DIR
@@ -88,16 +87,15 @@ bool LocalisationTable::ReadLanguage(const std::string& dir, const std::string& 
     files.insert(files.end(), parts.begin(), parts.end());
   }
   for (const auto& path : files) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-      error = "no table for \"" + code + "\" at " + path.string();
+    const LocalFile::Result file = LocalFile::Read(path.string(), LocalFile::kContentBytes);
+    if (!file.Ok()) {
+      error = file.error == LocalFile::Error::Missing ? "no table for \"" + code + "\" at " + path.string()
+                                                      : "the table at " + path.string() + " is " + file.Why();
       out.clear();
       return false;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
     std::map<std::string, std::string> part;
-    if (!Parse(buffer.str(), part, error)) {
+    if (!Parse(*file.bytes, part, error)) {
       error = path.string() + ": " + error;
       out.clear();
       return false;

@@ -5,6 +5,7 @@
 #include "core/PlayerInfo.h"
 #include "core/ProfileClock.h"
 #include "core/TextTokens.h"
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
 #include "rewards/CrateData.h"
@@ -59,6 +60,22 @@ void PlayerInfo::LoadCrates(const std::string& text) {
     if (!timeStamp || !num || !timeStampFree || !numFree) {
       Log::Warning("Crates: item \"{}\" has a bad number; left out", item);
       continue;
+    }
+    // A timer outside the game's times keeps the stored crate's one, whatever it
+    // is (0 without a stored crate).
+    if (!text.empty() && (!TimeStamp::IsPlausible(*timeStamp) || !TimeStamp::IsPlausible(*timeStampFree))) {
+      Log::Warning("Crates: item \"{}\" has a time that is not of this game; the stored timer", item);
+      std::vector<std::string> local;
+      for (const std::string& storedItem : TextTokens::Split(ProgressStore::GetString("Crates", ""), ' ')) {
+        std::vector<std::string> s = TextTokens::Split(storedItem, ',');
+        if (s.size() >= 5 && s[0] == f[0]) local = std::move(s);
+      }
+      const auto storedStamp = [&](size_t i) {
+        const auto v = local.empty() ? std::nullopt : TextTokens::ParseLong(local[i]);
+        return v.value_or(0);
+      };
+      if (!TimeStamp::IsPlausible(*timeStamp)) timeStamp = storedStamp(1);
+      if (!TimeStamp::IsPlausible(*timeStampFree)) timeStampFree = storedStamp(3);
     }
     auto info = std::make_shared<CrateInfo>(data, *timeStamp, *num < 0 ? 0 : *num, *timeStampFree,
                                             *numFree < 0 ? 0 : *numFree);

@@ -7,6 +7,7 @@
 #include "core/MultiplayerProfileString.h"
 #include "core/PlayerInfo.h"
 #include "core/TextTokens.h"
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "multiplayer/LeagueController.h"
@@ -159,13 +160,21 @@ void PlayerInfo::LoadMerge(const MultiplayerProfileString& text) {
   int reward = storedReward;
   if (text.Has(P::RewardCurr)) {
     const int fromText = text.Int(P::RewardCurr).value_or(storedReward);
-    reward = storedReward > fromText ? storedReward : fromText;
+    // A day the calendar does not have cannot come from this game: the local
+    // day stands (a calendar listing no days cannot tell).
+    const int days = calendar ? static_cast<int>(calendar->rewardList.size()) : 0;
+    if (fromText < 0 || (days > 0 && fromText >= days)) {
+      Log::Warning("PlayerInfo: daily reward day {} is outside the calendar; the stored day {}", fromText, storedReward);
+    } else {
+      reward = storedReward > fromText ? storedReward : fromText;
+    }
   }
   if (text.Has(P::RewardTimeStamp)) {
-    if (auto stamp = text.Long(P::RewardTimeStamp)) {
+    const std::optional<int64_t> stamp = text.Long(P::RewardTimeStamp);
+    if (stamp && TimeStamp::IsPlausible(*stamp)) {
       ProgressStore::SetLong("dailyRewardTimeStamp", *stamp);
     } else {
-      Log::Warning("PlayerInfo: unreadable daily reward time stamp \"{}\"; the stored one",
+      Log::Warning("PlayerInfo: daily reward time stamp \"{}\" is not a time of this game; the stored one",
                    text.Text(P::RewardTimeStamp));
     }
   }

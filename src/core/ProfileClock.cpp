@@ -6,15 +6,8 @@
 
 namespace ProfileClock {
 
-namespace {
-int64_t DeviceLocalNow() { return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime())); }
-}  // namespace
+int64_t GameNow() { return GameClock::instance ? GameClock::NowUnixOrMin() : GameClock::NowUnixOrDevice(); }
 
-int64_t GameNow() { return GameClock::instance ? GameClock::instance->NowUnix() : DeviceLocalNow(); }
-
-int64_t SettledNow() {
-  if (GameClock::instance && GameClock::instance->isInitialized) return GameClock::instance->NowUnix();
-  return DeviceLocalNow();
-}
+int64_t SettledNow() { return GameClock::NowUnixOrDevice(); }
 
 }  // namespace ProfileClock

@@ -1,5 +1,6 @@
 #include "garage/CarRepair.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
 #include "rewards/GameClock.h"
@@ -10,19 +11,16 @@
 CarRepair::CarRepair(std::string name, int races, int64_t stamp)
     : carNamePrefab(std::move(name)), numRace(races), timeStamp(stamp) {}
 
-int64_t CarRepair::Now() {
-  if (GameClock::instance != nullptr && GameClock::instance->isInitialized) return GameClock::instance->NowUnix();
-  return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
-}
+int64_t CarRepair::Now() { return GameClock::NowUnixOrDevice(); }
 
-int64_t CarRepair::timer() const { return timeStamp - Now(); }
+int64_t CarRepair::timer() const { return TimeStamp::Until(timeStamp, Now()); }
 
 void CarRepair::AddDamage() {
   ++numRace;
   if (numRace > 2) {
     numRace = kRacesToRepair;
     // The repair always starts from the game clock.
-    const int64_t now = GameClock::instance != nullptr ? GameClock::instance->NowUnix() : Now();
+    const int64_t now = GameClock::instance != nullptr ? GameClock::NowUnixOrMin() : Now();
     timeStamp = now + kRepairSeconds;
   }
   Log::Error("Added Damage to car! {}", carNamePrefab);

@@ -1,6 +1,7 @@
 #include "garage/CarTimeController.h"
 
 #include "core/TextTokens.h"
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
 #include "platform/log.h"
@@ -42,9 +43,7 @@ CarTimeController::~CarTimeController() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-int64_t CarTimeController::Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t CarTimeController::Now() { return GameClock::NowUnixOrMin(); }
 
 int CarTimeController::GetCarID(const std::string& templateName) const {
   for (size_t i = 0; i < cars.size(); ++i) {
@@ -68,10 +67,18 @@ void CarTimeController::Load(const std::string& text) {
     Log::Error("CarTimeController: the stored record {} is further along than {}; keeping it", localText, text);
     given = local;
   }
-  // A record from elsewhere may name a car or state this catalogue does not have.
-  if (given.carID < 0 || (!cars.empty() && given.carID >= static_cast<int>(cars.size()))) {
-    Log::Error("CarTimeController: car index {} out of range, starting from the first car", given.carID);
-    given.carID = 0;
+  // A record from elsewhere may name a car or state this catalogue does not
+  // have, or times no timer of this game reaches: the local record stands for them.
+  auto inList = [&](int id) { return id >= 0 && (cars.empty() || id < static_cast<int>(cars.size())); };
+  if (!inList(given.carID)) {
+    Log::Error("CarTimeController: car index {} out of range, the stored one", given.carID);
+    given.carID = inList(local.carID) ? local.carID : 0;
+  }
+  auto foreign = [](int64_t stamp, int64_t stored) { return !TimeStamp::IsPlausible(stamp) && stamp != stored; };
+  if (foreign(given.timeStamp, local.timeStamp) || foreign(given.timeStampRemind, local.timeStampRemind)) {
+    Log::Error("CarTimeController: the times of {} are not of this game; the stored ones", text);
+    given.timeStamp = local.timeStamp;
+    given.timeStampRemind = local.timeStampRemind;
   }
   if (given.state < 0 || given.state > 3) {
     Log::Error("CarTimeController: unknown state {}, taken as idle", given.state);
@@ -128,7 +135,7 @@ void CarTimeController::SkipTime(int seconds) {
   Save();
 }
 
-int64_t CarTimeController::GetTimeInSec() const { return timeStamp - Now(); }
+int64_t CarTimeController::GetTimeInSec() const { return TimeStamp::Until(timeStamp, Now()); }
 
 std::string CarTimeController::GetTimerAsString() const {
   const int64_t r = GetTimeInSec();

@@ -381,8 +381,9 @@ void GarageController::UpdateBuyButtons() {
   if (btn_buyColor.size() > 1) UI_Garage_controller::SetShown(btn_buyColor[1], preview && GarageLinks::CanAdvertUpgrade());
 }
 
-void GarageController::SetColor(Image* image) {
+void GarageController::SetColor(GameObject* swatch) {
   GarageLinks::PlaySound("color");
+  const Image* image = swatch != nullptr ? swatch->GetComponent<Image>() : nullptr;
   Material* paint = Paint();
   if (paint == nullptr || image == nullptr) return;
   paint->SetMainColor(image->color);
@@ -435,3 +436,12 @@ void GarageController::BuyedColor() {
 }
 
 DUSTLINE_COMPONENT(GarageController)
+// What the showroom's buttons call.
+DUSTLINE_METHOD(GarageController, ChangeCar)
+DUSTLINE_METHOD(GarageController, SetColor)
+DUSTLINE_METHOD(GarageController, BackToBaseColor)
+DUSTLINE_METHOD(GarageController, BuyColor)
+DUSTLINE_METHOD(GarageController, BuyColorAds)
+DUSTLINE_METHOD(GarageController, CheckOpenedCar)
+DUSTLINE_METHOD(GarageController, CloseWaitCar)
+DUSTLINE_METHOD(GarageController, ChangeCarContinue)

@@ -70,7 +70,8 @@ class GarageController : public Component {
   GameObject* CarModel() const { return model.Get(); }
 
   // --- paint ---
-  void SetColor(Image* image);
+  // Previews the colour of a swatch (an object with an Image).
+  void SetColor(GameObject* swatch);
   void BackToBaseColor();
   void BuyColor();
   void BuyColorAds();

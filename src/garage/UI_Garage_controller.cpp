@@ -16,8 +16,6 @@
 #include "rewards/AchievementSet.h"
 #include "rewards/FuelTicketController.h"
 
-#include <fmt/format.h>
-
 #include <string>
 
 namespace {
@@ -207,21 +205,11 @@ void UI_Garage_controller::UpdateCarTimeButton() {
 void UI_Garage_controller::UpdateFuelLabels() {
   FuelTicketController* fuel = FuelTicketController::instance;
   if (fuel == nullptr) return;
-  const auto label = [&](int count, int max, Currency type) {
-    std::string text = fmt::format("{}/{}", count, max);
-    if (count < max) text += fmt::format(" +{} ({})", fuel->numAddFuel, fuel->GetTimerAsString(type));
-    return text;
-  };
-  if (fuel->isOnOffline) {
-    SetText(fuelText, label(fuel->fuel_Single, fuel->fuel_Single_Max, Currency::FuelSingle));
-  } else if (fuelText && !fuelText->text.empty()) {
-    fuelText->text.clear();
-  }
-  if (fuel->isOnMP) {
-    SetText(mp_fuel, label(fuel->fuel_MP, fuel->fuel_MP_Max, Currency::Fuel));
-  } else if (mp_fuel && !mp_fuel->text.empty()) {
-    mp_fuel->text.clear();
-  }
+  // Polling the timers is what refills the pools; a pool that is off reads "".
+  const std::string single = fuel->HubLabel(Currency::FuelSingle);
+  if (fuelText && fuelText->text != single) fuelText->text = single;
+  const std::string mp = fuel->HubLabel(Currency::Fuel);
+  if (mp_fuel && mp_fuel->text != mp) mp_fuel->text = mp;
 }
 
 // --- windows and money ---
@@ -277,3 +265,26 @@ void UI_Garage_controller::EndAds() {
 }
 
 DUSTLINE_COMPONENT(UI_Garage_controller)
+// What the hub's buttons call.
+DUSTLINE_METHOD(UI_Garage_controller, DisableAllWindows)
+DUSTLINE_METHOD(UI_Garage_controller, OpenWinUpgrade)
+DUSTLINE_METHOD(UI_Garage_controller, SpawnCar_Single)
+DUSTLINE_METHOD(UI_Garage_controller, Click_MP_MainMenu)
+DUSTLINE_METHOD(UI_Garage_controller, Click_MP)
+DUSTLINE_METHOD(UI_Garage_controller, LoadMP)
+DUSTLINE_METHOD(UI_Garage_controller, DisableAlertFuel)
+DUSTLINE_METHOD(UI_Garage_controller, Click_NewCarSelect)
+DUSTLINE_METHOD(UI_Garage_controller, Click_CheckInternet)
+DUSTLINE_METHOD(UI_Garage_controller, OpenLeagueReward)
+DUSTLINE_METHOD(UI_Garage_controller, SignIn)
+DUSTLINE_METHOD(UI_Garage_controller, SignInCancel)
+DUSTLINE_METHOD(UI_Garage_controller, SignOut)
+DUSTLINE_METHOD(UI_Garage_controller, ShowUISave)
+DUSTLINE_METHOD(UI_Garage_controller, FBLogin)
+DUSTLINE_METHOD(UI_Garage_controller, LogOutFB)
+DUSTLINE_METHOD(UI_Garage_controller, Achive)
+DUSTLINE_METHOD(UI_Garage_controller, ShowLeaderBoard)
+DUSTLINE_METHOD(UI_Garage_controller, Lang)
+DUSTLINE_METHOD(UI_Garage_controller, Click)
+DUSTLINE_METHOD(UI_Garage_controller, Exit)
+DUSTLINE_METHOD(UI_Garage_controller, Click_BtnClose)

@@ -9,7 +9,7 @@
 #include "garage/UI_Garage_controller.h"
 #include "platform/ui.h"
 
-UI_NewCar::UI_NewCar() { RegisterMethod("Click_Continue", [this] { Click_Continue(); }); }
+UI_NewCar::UI_NewCar() = default;
 
 void UI_NewCar::Describe(FieldVisitor& f) {
   f("txt_CarName", txt_CarName);
@@ -53,3 +53,4 @@ void UI_NewCar::Click_Continue() {
 }
 
 DUSTLINE_COMPONENT(UI_NewCar)
+DUSTLINE_METHOD(UI_NewCar, Click_Continue)

@@ -5,13 +5,12 @@
 #include "online/PlayfabController.h"
 #include "platform/backend.h"
 #include "platform/log.h"
+#include "platform/local_file.h"
 #include "platform/ui.h"
 #include "run/UI_Controller.h"
 
 #include <algorithm>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 
 LeagueController::LeagueController() {
@@ -28,14 +27,12 @@ LeagueController::~LeagueController() {
 
 bool LeagueController::LoadLeagues(const std::string& path) {
   leagues.clear();
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("LeagueController: cannot read {}", path);
+  const LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) {
+    Log::Error("LeagueController: cannot read {}: {}", path, file.Why());
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(*file.bytes, nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) {
     Log::Error("LeagueController: {} is not a list of leagues", path);
     return false;

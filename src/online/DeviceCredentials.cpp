@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/engine/Engine.h"
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -55,11 +55,9 @@ uint32_t OsUniform(uint32_t bound) {
 }
 
 std::string ReadKeyFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "";
-  std::stringstream s;
-  s << file.rdbuf();
-  return s.str();
+  // A key is a few bytes; anything larger is no key of ours.
+  LocalFile::Result file = LocalFile::Read(path, 4096);
+  return file.Ok() ? std::move(*file.bytes) : std::string();
 }
 
 // The device key: read from its file, or made once and written owner-only.

@@ -13,6 +13,8 @@
 #include "core/TextTokens.h"
 #include "rewards/GameClock.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <random>
 #include "platform/backend.h"
@@ -71,14 +73,34 @@ std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
 
 void PlayfabController::updateData(const std::map<std::string, std::string>& entries) {
   if (!Backend::IsInstalled() || !Backend::Get().IsClientLoggedIn()) return;
+  ++pushesInFlight;
   Backend::Get().UpdateUserData(
       entries,
       [] {
-        if (instance != nullptr) instance->updateDataResult();
+        if (instance == nullptr) return;
+        --instance->pushesInFlight;
+        instance->lastPushFailed = false;
+        instance->updateDataResult();
       },
       [](const ServiceError& error) {
-        if (instance) instance->onError(error);
+        if (instance == nullptr) return;
+        --instance->pushesInFlight;
+        instance->lastPushFailed = true;
+        instance->onError(error);
       });
+}
+
+bool PlayfabController::WaitForPendingPushes(double maxSeconds) {
+  auto pending = [] { return instance != nullptr && instance->pushesInFlight > 0; };
+  // Frames cannot be played from inside one; the caller is the app's quit path.
+  if (pending() && !Engine::InFrame()) Engine::RunUntil([&] { return !pending(); }, maxSeconds);
+  if (instance == nullptr) return true;
+  if (instance->pushesInFlight > 0 || instance->lastPushFailed) {
+    Log::Warning("PlayfabController: the last save did not reach the backend ({}); it is sent at the next start",
+                 instance->pushesInFlight > 0 ? fmt::format("no answer in {} s", maxSeconds) : "refused");
+    return false;
+  }
+  return true;
 }
 
 void PlayfabController::updateDataResult() {
@@ -89,6 +111,10 @@ void PlayfabController::updateDataResult() {
     SaveDataToPlayfab();
   }
 }
+
+namespace {
+bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
+}  // namespace
 
 std::string PlayfabController::CleanDisplayName(const std::string& name) {
   std::string out;
@@ -327,7 +353,9 @@ void PlayfabController::Register() {
   request.titleId = TitleId;
   request.username = username;
   request.password = password;
-  request.displayName = RandomDisplayName();
+  // A player who already has a name registers under it; a new one draws it here, once.
+  const std::string stored = ProgressStore::GetString("username", "");
+  request.displayName = IsBlank(stored) ? RandomDisplayName() : CleanDisplayName(stored);
   request.requireBothUsernameAndEmail = false;
   displayName = request.displayName;
   Backend::Get().Register(
@@ -422,28 +450,39 @@ void PlayfabController::continueLoginResult() {
   }
 }
 
-namespace {
-bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
-}  // namespace
-
 void PlayfabController::checkUsername() {
   bool send = false;
   if (IsBlank(displayName) || (!IsBlank(userNameGPS) && userNameGPS != displayName)) {
-    if (ProgressStore::HasKey("username")) {
-      displayName = ProgressStore::GetString("username", RandomDisplayName());
+    const std::string accountName = displayName;
+    // The player's name is drawn once and kept as "username": the stored name first,
+    // then the profile's, then the name the account already has; only an account
+    // without any name draws one.
+    const std::string stored = ProgressStore::GetString("username", "");
+    if (!IsBlank(stored)) {
+      displayName = stored;
     } else if (!IsBlank(PlayerInfo::username)) {
       displayName = PlayerInfo::username;
-    } else {
+    } else if (IsBlank(displayName)) {
       displayName = RandomDisplayName();
     }
-    send = true;
+    // The backend is told only when its name is not already this one.
+    send = CleanDisplayName(displayName) != accountName;
   }
   std::string joined;
   for (char c : displayName)
     if (c != ' ') joined += c;
   displayName = joined;
   if (displayName.size() < 2) return;
+  KeepUsername(displayName);
   if (send) ChangeUserName(displayName);
+}
+
+void PlayfabController::KeepUsername(const std::string& name) {
+  // A name the store already holds (drawn earlier or chosen) is never replaced here.
+  if (!IsBlank(ProgressStore::GetString("username", ""))) return;
+  ProgressStore::SetString("username", name);
+  if (IsBlank(PlayerInfo::username)) PlayerInfo::username = name;
+  ProgressStore::Save();
 }
 
 std::string PlayfabController::RandomString(size_t n) {

@@ -84,6 +84,8 @@ class PlayfabController : public Component {
   void onError(const ServiceError& error);
   // The display name check after a login.
   void checkUsername();
+  // Stores `name` as the player's "username" when none is stored yet.
+  void KeepUsername(const std::string& name);
   // "Player_" and 8 random letters.
   static std::string RandomDisplayName();
   static std::string RandomString(size_t n);
@@ -112,6 +114,14 @@ class PlayfabController : public Component {
   std::map<std::string, std::string> BuildSaveEntries() const;
   // Sends entries when the backend client is logged in; otherwise nothing is sent.
   void updateData(const std::map<std::string, std::string>& entries);
+  // Pushes sent and not yet answered.
+  int PendingPushes() const { return pushesInFlight; }
+  // The quit path: plays frames until every push sent so far is answered, for
+  // at most `maxSeconds`, so the last save of a session reaches the backend
+  // before the world (and its queue of answers) goes. False, with one log line,
+  // when a push stayed unanswered or was refused.
+  static bool WaitForPendingPushes(double maxSeconds);
+  static constexpr double kQuitWaitSeconds = 5.0;
 
   // --- name ---
   // Strips "/", ",", ".", blanks and "&"; below 2 characters nothing happens.
@@ -123,6 +133,8 @@ class PlayfabController : public Component {
   void CheckNewVersion(const LoginResult& result);
   void ArmLoadScreenTimer() { loadScreenTimer = 1.0f; }
   void updateDataResult();
+  int pushesInFlight = 0;      // user-data updates sent, not yet answered
+  bool lastPushFailed = false;  // the latest answered push was refused
   float startTimer = -1;       // seconds to Init; below 0 when disarmed
   float loadScreenTimer = -1;  // seconds to DisableLoadScreen; below 0 when disarmed
   bool registered = false;     // one registration per run: a second "User not found" plays offline

@@ -17,6 +17,12 @@ enum class AdFormat : int { Interstitial = 0, Rewarded = 1 };
 enum class BannerPosition : int { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3, Custom = 4 };
 // How a shown rewarded video ends (scripts use it as the "ShowRewarded" answer).
 enum class RewardedOutcome : int { Earned = 0, ClosedEarly = 1 };
+// What the network served, for the record (tests, the log).
+enum class AdKind : int { Interstitial = 0, Rewarded = 1, Banner = 2 };
+struct ServedAd {
+  AdKind kind = AdKind::Interstitial;
+  bool personalised = false;
+};
 
 struct AdReward {
   std::string type;
@@ -38,6 +44,9 @@ class Ads {
 
   virtual void Initialize(std::function<void()> done) = 0;
   virtual void SetListener(AdsListener listener) = 0;
+  // Whether the player agreed that adverts may be personalised. Until told
+  // true every advert is served as non-personalised.
+  virtual void SetConsent(bool personalised) = 0;
   virtual void Load(AdFormat format) = 0;
   virtual bool IsLoaded(AdFormat format) const = 0;
   // Shows a loaded advert; one not loaded answers onFailedToShow.

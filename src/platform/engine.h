@@ -15,6 +15,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/ObjectQueries.h"
 #include "platform/engine/Parse.h"
+#include "platform/engine/PersistentCall.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"

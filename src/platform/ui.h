@@ -3,6 +3,23 @@
 // player would see (texts, images, fills, colours, values) and raises the
 // events a touch would. Tests and the scripted player press buttons with
 // Click() and read the state back. A window front end can draw the same state.
+//
+// What a control does is written in content as stored calls (PersistentCall.h):
+//
+//   {"type": "Button", "onClick": [{"target": {"ref": "/Hub"}, "method": "OpenWinUpgrade", "arg": "fuel"}]}
+//   {"type": "Toggle", "onValueChanged": [{"target": {"ref": "/Settings"}, "method": "SetMusic"}]}
+//   {"type": "Slider", "onValueChanged": [...]}   {"type": "Dropdown", "onValueChanged": [...]}
+//   {"type": "InputField", "onEndEdit": [...]}
+//
+// "arg" is absent (none), a text, a number, true/false or {"ref": "path"}; a
+// toggle, slider, dropdown or input field call without "arg" passes the
+// control's value. The target's component registers the method by name:
+//
+//   DUSTLINE_METHOD(WinUpgradeController, OpenWinUpgrade)   // in its .cpp
+//
+// and "SetActive" (true/false) works on every object. An unknown target, method
+// or argument kind is a load error naming the file, the object and the call.
+// The stored calls run first, then the event's code listeners.
 
 #include "platform/engine.h"
 
@@ -71,9 +88,13 @@ class Selectable : public Component {
 class Button : public Selectable {
  public:
   Event<> onClick;
-  // A tap: raises onClick when the button answers; false when it does not.
+  std::vector<PersistentCall> onClickCalls;  // "onClick" in content
+  // A tap: makes the stored calls and raises onClick when the button answers;
+  // false when it does not.
   bool Click();
   int clickCount = 0;  // taps that raised onClick
+  void Describe(FieldVisitor& f) override;
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 };
 
 class Slider : public Selectable {
@@ -81,6 +102,7 @@ class Slider : public Selectable {
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
   Event<float> onValueChanged;
+  std::vector<PersistentCall> onValueChangedCalls;  // "onValueChanged" in content
   float Value() const { return value; }
   // Clamped (and rounded when wholeNumbers); raises onValueChanged when it changes.
   void SetValue(float v);
@@ -88,6 +110,7 @@ class Slider : public Selectable {
   void SetValueWithoutNotify(float v);
   float NormalizedValue() const;
   void Describe(FieldVisitor& f) override;
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 
  private:
   float Clean(float v) const;
@@ -99,6 +122,7 @@ class ToggleGroup;
 class Toggle : public Selectable {
  public:
   Event<bool> onValueChanged;
+  std::vector<PersistentCall> onValueChangedCalls;  // "onValueChanged" in content
   bool IsOn() const { return isOn; }
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on) { isOn = on; }
@@ -106,6 +130,7 @@ class Toggle : public Selectable {
   bool Click();
   Ref<ToggleGroup> group;
   void Describe(FieldVisitor& f) override;
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 
  private:
   bool isOn = false;
@@ -122,6 +147,7 @@ class Dropdown : public Selectable {
  public:
   std::vector<std::string> options;
   Event<int> onValueChanged;
+  std::vector<PersistentCall> onValueChangedCalls;  // "onValueChanged" in content
   int Value() const { return value; }
   // Clamped to the options; raises onValueChanged when it changes.
   void SetValue(int v);
@@ -129,6 +155,7 @@ class Dropdown : public Selectable {
   void ClearOptions() { options.clear(); value = 0; }
   void AddOptions(const std::vector<std::string>& more) { options.insert(options.end(), more.begin(), more.end()); }
   void Describe(FieldVisitor& f) override;
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 
  private:
   int value = 0;
@@ -140,11 +167,13 @@ class InputField : public Selectable {
   int characterLimit = 0;  // 0: no limit
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  std::vector<PersistentCall> onEndEditCalls;  // "onEndEdit" in content
   // Typing: sets the text (cut to the limit) and raises onValueChanged.
   void SetText(const std::string& value);
   // The player finishes editing: raises onEndEdit with the text.
   void EndEdit();
   void Describe(FieldVisitor& f) override;
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 };
 
 // A scrolled view: the content's position as 0..1 on each axis.

@@ -3,6 +3,7 @@
 #include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "core/ProfileClock.h"
+#include "core/TimeStamp.h"
 #include "rewards/CrateData.h"
 #include "rewards/CrateData_Item.h"
 
@@ -23,12 +24,12 @@ std::string CrateInfo::GetInfoAsString() const {
 bool CrateInfo::IsSmall() const { return crateData && crateData->size == CrateData::Size::Small; }
 
 bool CrateInfo::IsAvailable() {
-  allSec = timeStamp - ProfileClock::GameNow();
+  allSec = TimeStamp::Until(timeStamp, ProfileClock::GameNow());
   return allSec <= 0 || num > 0;
 }
 
 bool CrateInfo::IsAvailable_Free() {
-  allSec_Free = timeStamp_Free - ProfileClock::GameNow();
+  allSec_Free = TimeStamp::Until(timeStamp_Free, ProfileClock::GameNow());
   return allSec_Free <= 0;
 }
 
@@ -54,13 +55,13 @@ std::string TwoDigits(int64_t v) {
 }  // namespace
 
 std::string CrateInfo::GetTimerAsString() {
-  allSec = timeStamp - ProfileClock::GameNow();
+  allSec = TimeStamp::Until(timeStamp, ProfileClock::GameNow());
   const int64_t s = allSec > 0 ? allSec : 0;
   return fmt::format("{}:{}:{}:{}", TwoDigits(s / 86400), TwoDigits(s % 86400 / 3600), TwoDigits(s % 3600 / 60),
                      TwoDigits(s % 60));
 }
 
-int64_t CrateInfo::GetTimeInSec() const { return timeStamp - ProfileClock::GameNow(); }
+int64_t CrateInfo::GetTimeInSec() const { return TimeStamp::Until(timeStamp, ProfileClock::GameNow()); }
 
 void CrateInfo::AddCrate(bool isFree, int numAdd, bool /*isAD: adverts give no different crate*/) {
   if (isFree && IsSmall()) {

@@ -1,5 +1,6 @@
 #include "rewards/DRController.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/GameClock.h"
@@ -18,14 +19,12 @@ DRController::~DRController() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-int64_t DRController::Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t DRController::Now() { return GameClock::NowUnixOrMin(); }
 
-bool DRController::IsAvailable() const { return dailyRewardTimeStamp - Now() <= 0; }
+bool DRController::IsAvailable() const { return TimeStamp::Until(dailyRewardTimeStamp, Now()) <= 0; }
 
 std::string DRController::GetTimerAsString() const {
-  return TimerText::DaysHoursMinutesSeconds(dailyRewardTimeStamp - Now());
+  return TimerText::DaysHoursMinutesSeconds(TimeStamp::Until(dailyRewardTimeStamp, Now()));
 }
 
 void DRController::OpenWindow() {

@@ -41,6 +41,7 @@ class FuelTicketController : public Component {
   int64_t timeStamp_MP_temp = 0;      // editor override of the stamp for the load catch-up
   int64_t timeStamp_Single_temp = 0;  // editor override; 0 = none
   bool isSet = false;                 // the load catch-up has run in this app run
+  bool isSetSingle = false;           // the single-player catch-up has run in this app run
   bool destroyed = false;
 
   // --- clock ---
@@ -51,8 +52,16 @@ class FuelTicketController : public Component {
   int64_t PeriodSeconds() const { return static_cast<int64_t>(minuteForAddFuel) * 60; }
 
   // --- refills ---
-  // The countdown "MM:SS" to the pool's next ticket; credits the pool when a period has ended.
+  // The countdown "MM:SS" to the pool's next ticket; credits the pool when
+  // tickets are due: a passed multiplayer stamp fills the pool, boundaries
+  // passed unseen are credited at the next poll, and a single-player stamp
+  // passed by several periods credits one refill for each.
   std::string GetTimerAsString(Currency fuelType);
+  // The hub's label of a pool: "9/10 +1 (29:59)", "10/10" when full, "" when the pool is off.
+  std::string HubLabel(Currency fuelType);
+  // The single-player catch-up, once per app run, after the single-player save
+  // text has set the count: refills for the periods passed while the game was closed.
+  void CatchUpSingle();
   // The catch-up at profile load; acts only on its first call in an app run.
   void SetFuelByTimeStamp();
   void SetFuelByTimeStampAndType(Currency fuelType);
@@ -64,5 +73,13 @@ class FuelTicketController : public Component {
 
  private:
   void Credit(Currency currency, int amount);
+  // False (and logged once) when the period is not at least a minute.
+  bool PeriodUsable();
+  void PollMultiplayer(int64_t nowS, int64_t rem, int64_t t);
+  void PollSingle(int64_t nowS, int64_t rem);
+  // Credits the refills of a passed (rem ≤ 0) or just-ended single-player period and re-arms it.
+  void CreditSingleFor(int64_t nowS, int64_t rem);
+  void SaveAndPush();
+  bool periodErrorLogged = false;
   int64_t lastSingleCreditSecond = INT64_MIN;  // one single-player credit per ended period
 };

@@ -55,6 +55,7 @@ GameClock::~GameClock() {
 
 void GameClock::InitLocal() {
   now = GameDateTime::FromUnix(DeviceLocalUnixTime());
+  networkNow = now.secondsSinceYearOne;
   isInitialized = true;
 }
 
@@ -122,6 +123,9 @@ void GameClock::OnAnswer(Answer answer) {
 void GameClock::FinishWithDeviceTime() {
   isErrorConnect = true;
   InitLocal();
+  // From here the kept time advances by the frames like an answered one, so a
+  // device clock moved later does not move the timers.
+  networkNow = now.secondsSinceYearOne;
 }
 
 std::optional<double> GameClock::ParseAnswer(const std::string& text) {
@@ -152,7 +156,7 @@ void GameClock::OnApplicationResume() {
 }
 
 void GameClock::Refresh() {
-  if (networkTime && !isErrorConnect) {
+  if (networkTime) {
     now = {networkNow};
   } else {
     now = GameDateTime::FromUnix(DeviceLocalUnixTime());
@@ -160,6 +164,25 @@ void GameClock::Refresh() {
 }
 
 void GameClock::Update() { Tick(Time::unscaledDeltaTime); }
+
+void GameClock::OnApplicationPause(bool paused) {
+  if (!paused) OnApplicationResume();
+}
+
+int64_t GameClock::NowUnixOrMin() {
+  return instance != nullptr ? instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
+}
+
+int64_t GameClock::NowUnixOrDevice() {
+  if (instance != nullptr && instance->isInitialized) return instance->NowUnix();
+  return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
+}
+
+int64_t GameClock::SecondsBetween(int64_t a, int64_t b) {
+  int64_t out = 0;
+  if (!__builtin_sub_overflow(b, a, &out)) return out;
+  return b > a ? INT64_MAX : INT64_MIN;
+}
 
 void GameClock::Awake() {
   if (destroyed) {

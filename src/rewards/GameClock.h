@@ -58,6 +58,16 @@ class GameClock : public Component {
   int64_t NowUnix() const { return now.UnixSeconds(); }
   // Device local time at once; only meant for readers that cannot wait (daily modes).
   void InitLocal();
+  // Now of the one clock in whole Unix seconds, for the timers: the minimum
+  // date (year one) while there is no clock, the clock's own value otherwise
+  // (its minimum date too until it starts).
+  static int64_t NowUnixOrMin();
+  // The clock once it is initialised, else the device's local time (fuel
+  // tickets and car repair cannot wait for the clock).
+  static int64_t NowUnixOrDevice();
+  // b − a, held at the int64 ends instead of overflowing (stamps from old or
+  // foreign saves may lie anywhere).
+  static int64_t SecondsBetween(int64_t a, int64_t b);
 
   // --- settings ---
   bool networkTime = true;
@@ -78,6 +88,9 @@ class GameClock : public Component {
   void Update() override;
   // The app came back from the background.
   void OnApplicationResume();
+  // The engine's notice: coming back refreshes; the next frame's unscaled
+  // length (the time away) then moves the clock on.
+  void OnApplicationPause(bool paused) override;
 
   // Reads the service's answer: the instant of `currentDateTime` converted to the
   // device's local time, plus the device's current second of the minute. None when

@@ -1,5 +1,6 @@
 #include "rewards/StuffController.h"
 
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/GameClock.h"
@@ -26,15 +27,13 @@ void StuffController::Awake() {
 
 namespace {
 
-int64_t Now() {
-  return GameClock::instance != nullptr ? GameClock::instance->NowUnix() : GameDateTime::MinValue().UnixSeconds();
-}
+int64_t Now() { return GameClock::NowUnixOrMin(); }
 
 }  // namespace
 
-int64_t StuffController::GetTimeFreeInSec() const { return timeStamp_Free - Now(); }
+int64_t StuffController::GetTimeFreeInSec() const { return TimeStamp::Until(timeStamp_Free, Now()); }
 
-int64_t StuffController::GetTimeADInSec() const { return timeStamp_AD - Now(); }
+int64_t StuffController::GetTimeADInSec() const { return TimeStamp::Until(timeStamp_AD, Now()); }
 
 bool StuffController::isCanGetStuff() const {
   return GetTimeFreeInSec() <= 0 || GetTimeADInSec() <= 0 || currItemID < kAdvertItems;

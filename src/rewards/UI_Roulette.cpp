@@ -45,3 +45,5 @@ void UI_Roulette::Click_CloseBox() {
 }
 
 DUSTLINE_COMPONENT(UI_Roulette)
+DUSTLINE_METHOD(UI_Roulette, Click_OpenBox)
+DUSTLINE_METHOD(UI_Roulette, Click_CloseBox)

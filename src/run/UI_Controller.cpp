@@ -20,6 +20,21 @@
 #include <cmath>
 
 DUSTLINE_COMPONENT(UI_Controller)
+// What the level screens' buttons call (LevelUI template).
+DUSTLINE_METHOD(UI_Controller, Pause)
+DUSTLINE_METHOD(UI_Controller, SetType)
+DUSTLINE_METHOD(UI_Controller, SlidersChangeVal_Music)
+DUSTLINE_METHOD(UI_Controller, SlidersChangeVal_Sound)
+DUSTLINE_METHOD(UI_Controller, pausebtnn)
+DUSTLINE_METHOD(UI_Controller, Winch)
+DUSTLINE_METHOD(UI_Controller, CloseWinch)
+DUSTLINE_METHOD(UI_Controller, Click_ExitSlowMo)
+DUSTLINE_METHOD(UI_Controller, x2)
+DUSTLINE_METHOD(UI_Controller, Click_LastCP)
+DUSTLINE_METHOD(UI_Controller, Restart)
+DUSTLINE_METHOD(UI_Controller, Menu)
+DUSTLINE_METHOD(UI_Controller, MenuOrRoulete)
+DUSTLINE_METHOD(UI_Controller, MenuWithTryNextLevel)
 
 namespace {
 

@@ -22,6 +22,7 @@ class Animator;
 class AudioSource;
 class LocationData;
 class Trick;
+enum class RunEnd : int;
 
 class UI_Controller : public Component {
  public:
@@ -131,8 +132,10 @@ class UI_Controller : public Component {
   void FollowRun();
   // The finish's banner (1 s), quest panel and medals window.
   void ShowFinish();
-  // Ends the run as the empty tank, a death zone or the end of the track do.
+  // Ends the run as the empty tank, a death zone or the end of the track do;
+  // `why` names the ending when it is none of those (the endless distance).
   void EndFuel(bool finish);
+  void EndFuel(bool finish, RunEnd why);
   // Shows the result screen of a finished or failed run.
   void EndGame(bool finish);
   void CloseFinishWindow();

@@ -18,6 +18,9 @@
 #include "rewards/UI_Roulette.h"
 #include "run/BonusController.h"
 #include "run/CameraController.h"
+#include "run/GenarationLevel.h"
+#include "run/GenerateController.h"
+#include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/PedalButton.h"
 #include "run/TrickDetect.h"
@@ -93,12 +96,14 @@ void UI_Controller::RefreshResultTexts() {
 
 // --- ending ---
 
-void UI_Controller::EndFuel(bool finish) {
+void UI_Controller::EndFuel(bool finish) { EndFuel(finish, finish ? RunEnd::EndOfTrack : RunEnd::NoFuel); }
+
+void UI_Controller::EndFuel(bool finish, RunEnd why) {
   CloseWinch();
   if (LevelController* level = LevelController::instance) {
     // The run controller claims the ending and keeps its bookkeeping; a second
     // ending of the same attempt does nothing.
-    if (!level->TryEndRun(finish ? RunEnd::EndOfTrack : RunEnd::NoFuel)) return;
+    if (!level->TryEndRun(why)) return;
     level->EndFuel(finish);
   }
   if (!endGame) EndGame(finish);
@@ -355,6 +360,9 @@ void UI_Controller::LastCP() {
   Show(result, false);
   Show(win_Roulette, false);
   Show(win_GoCheckPoint, false);
+  // The older generated levels lay their road again around the continue point.
+  if (GenarationLevel::instance) GenarationLevel::instance->Continue();
+  if (GenerationOldLevel::instance) GenerationOldLevel::instance->Continue();
   if (LevelController::instance) LevelController::instance->LastCP();
 }
 
@@ -363,6 +371,14 @@ void UI_Controller::LastCP() {
 void UI_Controller::Restart() {
   LevelController* level = LevelController::instance;
   if (level != nullptr) level->SaveResult();
+  // A generated road is laid again from its start: blocks far behind the car
+  // are gone, and the car goes back to the respawn point.
+  if (GenarationLevel::instance) GenarationLevel::instance->Generate();
+  if (GenerationOldLevel::instance) GenerationOldLevel::instance->Generate();
+  if (GenerateController* endless = GenerateController::instance) {
+    endless->Restart();
+    endless->isFinish = false;
+  }
   endGame = false;
   isDoubled = false;
   whyEndKey.clear();
@@ -394,6 +410,14 @@ void UI_Controller::ShowAds() {
 
 void UI_Controller::MenuStart() {
   LevelController* level = LevelController::instance;
+  // Leaving the endless level mid-run counts as finishing it; it is finished
+  // before the run is banked, so the banked run is the finished one. An attempt
+  // that has ended is not finished again.
+  if (GenerateController* endless = GenerateController::instance;
+      endless != nullptr && endless->gameObject->ActiveInHierarchy() && !endless->isFinish &&
+      (level == nullptr || !level->IsRunEnded())) {
+    endless->Finish();
+  }
   if (level != nullptr) level->SaveResult();
   if (PlayfabController::instance != nullptr) PlayfabController::instance->SaveDataToPlayfab();
   Show(win_Loading, true);

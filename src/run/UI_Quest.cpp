@@ -6,6 +6,7 @@
 #include "run/LevelController.h"
 
 DUSTLINE_COMPONENT(UI_Quest)
+DUSTLINE_METHOD(UI_Quest, Click_Continue)
 
 UI_Quest::UI_Quest() { RegisterMethod("Click_Continue", [this] { Click_Continue(); }); }
 

@@ -2,7 +2,7 @@
 
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
-#include "platform/reachability.h"
+#include "core/CheckInternet.h"
 
 #include <algorithm>
 
@@ -40,14 +40,20 @@ void ADRating::OnSceneLoaded(const std::string& sceneName) {
   timer = 0;
 }
 
-void ADRating::Tick(float deltaTime, bool internet) {
+void ADRating::Tick(float deltaTime) {
   if (!isTimer) return;
   timer += deltaTime;
   if (timer < 1) return;
   timer = 0;
   isTimer = false;
-  // Only an offline menu load costs allowance; online loads leave it.
-  if (!internet) AfterCheck(false);
+  AfterSceneLoaded();
+}
+
+void ADRating::AfterSceneLoaded() {
+  // Only an offline menu load costs allowance; online loads leave it. The
+  // internet service answers through AfterCheck.
+  CheckInternet* check = CheckInternet::instance;
+  if (check != nullptr && !check->internet()) check->Check(false, true, false);
 }
 
 void ADRating::Awake() {
@@ -58,11 +64,7 @@ void ADRating::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
-void ADRating::Update() {
-  if (!isTimer) return;
-  const bool internet = !Reachability::IsInstalled() || Reachability::Get().Link() != NetworkLink::NotReachable;
-  Tick(Time::deltaTime, internet);
-}
+void ADRating::Update() { Tick(Time::deltaTime); }
 
 void ADRating::Start() {
   if (destroyed) return;

@@ -37,8 +37,10 @@ class ADRating : public Component {
   void OnSceneLoaded(const std::string& sceneName);
   void Start() override;
   void OnDestroy() override;
-  // Once per frame; `internet` is the reachability verdict read when the wait ends.
-  void Tick(float deltaTime, bool internet);
-  // Once per frame: the wait, with the reachability verdict of the device.
+  // Once per frame with the scaled frame time: the 1 s wait after the menu loads.
+  void Tick(float deltaTime);
   void Update() override;
+  // The wait is over: without internet the internet service is asked for a
+  // check on the allowance's behalf, which answers through AfterCheck.
+  void AfterSceneLoaded();
 };

@@ -3,6 +3,9 @@
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
+#include "multiplayer/MP_UI.h"
+#include "run/CheckPoint.h"
+#include "run/CheckpointController.h"
 #include "online/AnalyticEvents.h"
 #include "platform/log.h"
 #include "run/UI_Controller.h"
@@ -41,6 +44,8 @@ void RewardWorking::RewardedAds() {
 
 void RewardWorking::ShowRewardedAds() {
   Analytics("Rew", 0, Placement);
+  // The daily-mode result screen comes first once the daily modes have one.
+  if (MP_UI::instance != nullptr) MP_UI::instance->BeginAds();
   if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->BeginAds();
   if (UI_Controller::instance != nullptr) UI_Controller::instance->BeginAds();
   Log::Error("above the ad");
@@ -55,6 +60,7 @@ void RewardWorking::RewardedFinished() {
   Log::Debug("rewardfinish check 3");
   if (UI_Controller::instance != nullptr) UI_Controller::instance->EndAds();
   Log::Debug("rewardfinish check 4");
+  if (MP_UI::instance != nullptr) MP_UI::instance->EndAds();
   Log::Debug("rewardfinish check 5");
   Analytics("Rew", 1, Placement);
   Log::Debug("rewardfinish check 6");
@@ -85,6 +91,14 @@ void RewardWorking::SetActiveAdsBlock(bool active) {
     UI_Garage_controller::SetShown(UI_Garage_controller::instance->rewardedBlock, active);
   if (UI_Controller::instance != nullptr && UI_Controller::instance->rewardedBlock) {
     UI_Controller::instance->rewardedBlock->SetActive(active);
+  }
+  if (MP_UI::instance != nullptr && MP_UI::instance->rewardedBlock) MP_UI::instance->rewardedBlock->SetActive(active);
+  if (active) return;
+  // The advert stopped the run's ghost; it starts again from the checkpoint the car is at.
+  CheckpointController* checkpoints = CheckpointController::instance;
+  if (checkpoints == nullptr || !checkpoints->curCheckPoint) return;
+  if (CheckPoint* point = checkpoints->curCheckPoint->GetComponent<CheckPoint>()) {
+    Log::Debug("RewardWorking: ghost playback would restart from checkpoint {} (no ghost replay yet)", point->id);
   }
 }
 

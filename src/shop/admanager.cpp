@@ -21,6 +21,8 @@ admanager::~admanager() {
 
 void admanager::Start() {
   if (destroyed || !Ads::IsInstalled()) return;
+  // Personalised adverts only once the player agreed in the consent window.
+  Ads::Get().SetConsent(SettingsStore::GetInt("agree_new", 0) == 1);
   AdsListener listener;
   listener.onRewardEarned = [](const AdReward&) {
     if (instance != nullptr) instance->rewardOfRewardedVideo();
@@ -30,9 +32,10 @@ void admanager::Start() {
     Log::Debug("Ad Closed");
     if (format == AdFormat::Interstitial && Ads::IsInstalled()) Ads::Get().Load(AdFormat::Interstitial);
   };
+  // A network without fill would be asked every frame: the next try waits a while.
   listener.onFailedToLoad = [](AdFormat format, const ServiceError& error) {
     Log::Debug("couldnt load ad: {}", error.message);
-    if (format == AdFormat::Interstitial && Ads::IsInstalled()) Ads::Get().Load(AdFormat::Interstitial);
+    if (format == AdFormat::Interstitial && instance != nullptr) instance->interstitialRetry = kRetrySeconds;
   };
   Ads::Get().SetListener(listener);
   Ads::Get().Initialize([] {});
@@ -92,6 +95,16 @@ void admanager::rewardOfRewardedVideo() {
   if (SettingsStore::GetInt("RewardKey", 0) != 0) return;
   if (RewardWorking::instance != nullptr) RewardWorking::instance->RewardedFinished();
 }
+
+void admanager::Tick(float unscaledDeltaTime) {
+  if (interstitialRetry < 0) return;
+  interstitialRetry -= unscaledDeltaTime;
+  if (interstitialRetry > 0) return;
+  interstitialRetry = -1;
+  if (Ads::IsInstalled()) Ads::Get().Load(AdFormat::Interstitial);
+}
+
+void admanager::Update() { Tick(Time::unscaledDeltaTime); }
 
 void admanager::Awake() {
   if (destroyed) {

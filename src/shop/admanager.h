@@ -21,8 +21,16 @@ class admanager : public Component {
   // Adverts need more than this much system memory.
   static constexpr int kMinMemoryMB = 2000;
 
-  // Connects to the installed advertising network and loads one advert of each kind.
+  // A failed interstitial load is asked again after this long.
+  static constexpr float kRetrySeconds = 5;
+
+  // Connects to the installed advertising network (personalised only with the
+  // player's consent, "agree_new" 1) and loads one advert of each kind.
   void Start() override;
+  // Once per frame with the real frame time: a failed interstitial load is asked again after 5 s.
+  void Tick(float unscaledDeltaTime);
+  void Update() override;
+  float interstitialRetry = -1;  // seconds to the next interstitial load; below 0: none waiting
 
   // An interstitial when there is a network, one is loaded and memory is enough.
   void ShowGenericVideoAd();

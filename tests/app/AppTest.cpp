@@ -1,10 +1,14 @@
 #include "app/App.h"
+#include "core/SingleProgressString.h"
+#include "platform/backend/BackendDatabase.h"
 #include "platform/device.h"
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +108,80 @@ TEST_F(AppTest, TheDefaultRunBanksItsRewardAcrossStarts) {
   Outcome second = RunDustline({"--data", dir});
   ASSERT_EQ(second.code, App::kExitOk) << second.err;
   EXPECT_EQ(banked(second.out), banked(first.out) + reward(second.out));
+}
+
+}  // namespace
+
+namespace {
+
+int StoredInt(DeviceStorage& storage, const std::string& key) {
+  auto v = storage.Get("progress", key);
+  return v ? std::stoi(v->text) : -1;
+}
+
+// The last run's save push is answered before the game closes, so the backend
+// holds what the device holds and a second device gets the latest progress.
+TEST_F(AppTest, TheLastSaveOfASessionReachesTheBackend) {
+  std::string dir = ::testing::TempDir() + "dustline-app-push";
+  std::filesystem::remove_all(dir);
+  Outcome r = RunDustline({"--data", dir, "--runs", "3"});
+  ASSERT_EQ(r.code, App::kExitOk) << r.err;
+  const auto at = r.out.find("account: ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string playerId = r.out.substr(at + 9, r.out.find(' ', at + 9) - at - 9);
+
+  DeviceStorage device(dir + "/" + App::kStorageFile);
+  BackendDatabase backend(dir + "/backend.sqlite");
+  const UserDataMap data = backend.ReadUserData(playerId, {"version", "single"}, false);
+  ASSERT_TRUE(data.count("version") && data.count("single")) << playerId;
+  EXPECT_EQ(data.at("version").value, std::to_string(StoredInt(device, "SaveVersion")));
+  const SingleProgressString single = SingleProgressString::Parse(data.at("single").value);
+  EXPECT_EQ(single.Text(SingleProgressString::Money), std::to_string(StoredInt(device, "money")));
+  EXPECT_GT(StoredInt(device, "money"), 0);
+}
+
+// Without a storage that keeps anything the game still plays, in memory, and
+// says so: exit code 3 and a result that tells the progress was not kept.
+TEST_F(AppTest, PlayingWithoutAWritableStorageExitsWithThree) {
+  const std::string base = ::testing::TempDir() + "dustline-app-unsaved";
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  struct Case {
+    const char* name;
+    std::string data;
+  } cases[] = {
+      {"--data names a file", base + "/plain-file"},
+      {"the storage file is no database", base + "/garbage"},
+      {"the storage file is a directory", base + "/folder"},
+  };
+  std::ofstream(base + "/plain-file") << "not a directory";
+  std::filesystem::create_directories(base + "/garbage");
+  std::ofstream(base + "/garbage/" + App::kStorageFile) << std::string(4096, 'x');
+  std::filesystem::create_directories(base + "/folder/" + App::kStorageFile);
+  for (const Case& c : cases) {
+    Outcome r = RunDustline({"--scene", "empty", "--seconds", "1", "--data", c.data});
+    EXPECT_EQ(r.code, App::kExitNotSaved) << c.name << "\n" << r.err;
+    EXPECT_NE(r.out.find("progress: not kept"), std::string::npos) << c.name << "\n" << r.out;
+  }
+  // The garbage file is left as it was, not overwritten.
+  std::ifstream kept(base + "/garbage/" + App::kStorageFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string(4096, 'x'));
+
+  // The main job plays its run to the end all the same.
+  Outcome run = RunDustline({"--data", base + "/plain-file"});
+  EXPECT_EQ(run.code, App::kExitNotSaved) << run.err;
+  EXPECT_NE(run.out.find("ended: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("progress: not kept"), std::string::npos) << run.out;
+
+  // A data directory this user cannot write (root writes anywhere: nothing to show then).
+  const std::string readOnly = base + "/read-only";
+  std::filesystem::create_directories(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (access(readOnly.c_str(), W_OK) != 0) {
+    Outcome ro = RunDustline({"--scene", "empty", "--seconds", "1", "--data", readOnly});
+    EXPECT_EQ(ro.code, App::kExitNotSaved) << ro.err;
+  }
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ TEST(CommandLine, TheLastModeOptionDecidesWhatIsPlayed) {
   for (const char* bad : {"0", "-1", "x", "1001", ""}) EXPECT_FALSE(CommandLine::Parse({"--runs", bad}).Ok()) << bad;
 }
 
+TEST(CommandLine, SeedAndTheLongestRun) {
+  auto r = CommandLine::Parse({"--level", "level_5", "--seed", "7", "--seconds", "400"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.maxRunSeconds, 400.0);
+  EXPECT_FALSE(CommandLine::Parse({}).options.seed.has_value());
+  EXPECT_EQ(CommandLine::Parse({}).options.maxRunSeconds, 180.0);
+  for (const char* bad : {"-1", "x", "4294967296", ""}) EXPECT_FALSE(CommandLine::Parse({"--seed", bad}).Ok()) << bad;
+}
+
 TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frobnicate"},
@@ -77,6 +87,30 @@ TEST(CommandLine, UsageListsEveryOption) {
     EXPECT_NE(usage.find(o.name), std::string::npos) << o.name;
     EXPECT_NE(usage.find(o.help), std::string::npos) << o.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, ClockTakesADateTimeWithItsZoneOrUnixSeconds) {
+  struct Case {
+    const char* value;
+    int64_t unix;
+    int offset;
+  };
+  for (const Case& c : {Case{"2024-05-01T09:00:00+00:00", 1714554000, 0}, Case{"2024-05-01T12:00+03:00", 1714554000, 10800},
+                        Case{"1714554000", 1714554000, 0}}) {
+    auto r = CommandLine::Parse({"--clock", c.value});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_TRUE(r.options.clockUnixSeconds.has_value()) << c.value;
+    EXPECT_EQ(*r.options.clockUnixSeconds, c.unix) << c.value;
+    EXPECT_EQ(r.options.clockUtcOffsetSeconds, c.offset) << c.value;
+  }
+  for (const char* bad : {"", "tomorrow", "2024-05-01T09:00:00", "12ab"}) {
+    EXPECT_FALSE(CommandLine::Parse({"--clock", bad}).Ok()) << bad;
+  }
+  EXPECT_FALSE(CommandLine::Parse({}).options.clockUnixSeconds.has_value());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct Drive {
   QuestType quest = QuestType::None;
   float par = 0;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const Drive& c, std::ostream* os) { *os << c.id; }
 
 std::vector<Drive> ShippedLocations() {
   std::vector<Drive> all;

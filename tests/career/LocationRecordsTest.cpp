@@ -15,6 +15,8 @@ struct StarCase {
   std::vector<std::string> cars;
   int stars;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
 
 class StarsTest : public CareerTest, public ::testing::WithParamInterface<StarCase> {};
 

@@ -50,7 +50,7 @@ TEST_F(CareerTest, UnknownAndRepeatedAreasAreDropped) {
   EXPECT_EQ(ProgressStore::GetString("Areas"), "Area_2,True Area_1,False");
 }
 
-TEST_F(CareerTest, GivenLocationsReplaceStoredAndMissingOnesAreAppended) {
+TEST_F(CareerTest, GivenLocationsMergeWithStoredAndMissingOnesAreAppended) {
   service->LoadData("", "");
   Loc("Location_1_1").SetProgress(true, true, 30, "MiJCar");
   service->LoadData("", "Location_2_2,True,True,44,Truck Location_1_2,False,True,80");
@@ -58,7 +58,7 @@ TEST_F(CareerTest, GivenLocationsReplaceStoredAndMissingOnesAreAppended) {
   for (const auto& l : service->locationsProgress) order.push_back(l->Id());
   EXPECT_EQ(order, (std::vector<std::string>{"Location_2_2", "Location_1_2", "Location_1_1", "Location_1_3",
                                              "Location_2_1", "Location_2_3"}));
-  EXPECT_FALSE(Loc("Location_1_1").isFinished);  // the stored finish is not merged
+  EXPECT_TRUE(Loc("Location_1_1").isFinished);  // a stored finish the given text lacks is kept
   EXPECT_EQ(Loc("Location_2_2").time, 44);
   EXPECT_EQ(Loc("Location_2_2").cars, (std::vector<std::string>{"Truck"}));
 }
@@ -82,6 +82,7 @@ TEST_F(CareerTest, LocationEntriesInEveryForm) {
       {"too few fields: fresh", "Location_1_1,True", false, false, LocationInfo::kNoTime, 0},
   };
   for (const auto& c : cases) {
+    ProgressStore::DeleteAll();  // each entry on a fresh device: nothing stored to merge with
     service->LoadData("", c.entry);
     auto& loc = Loc("Location_1_1");
     EXPECT_EQ(loc.isBuyed, c.bought) << c.name;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using CarRecordsTest = ProfileTest;
@@ -141,6 +143,8 @@ struct CarMergeCase {
   std::string text;                // the backend's car list
   std::vector<std::string> expect; // stored records afterwards, by car
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const CarMergeCase& c, std::ostream* os) { *os << c.name; }
 
 class CarMergeTest : public ProfileTest, public ::testing::WithParamInterface<CarMergeCase> {};
 

@@ -114,6 +114,32 @@ TEST_F(ProfileTextTest, LargerAmountsWinAndTheTextWinsTies) {
   }
 }
 
+TEST_F(ProfileTextTest, ACalendarDayOrTimeStampOutsideTheGameKeepsTheStoredOne) {
+  calendar->rewardList.assign(10, std::make_shared<CrateData_Item>());
+  struct Case {
+    const char* day;
+    const char* stamp;
+    int expectDay;
+    int64_t expectStamp;
+  } cases[] = {
+      {"9", "222", 9, 222},  // in range: the larger day, the given stamp
+      {"999", "-1", 3, 111},
+      {"-2", "-9223372036854775808", 3, 111},
+      {"10", "32503680001", 3, 111},  // past the last day; past the year 3000
+  };
+  for (const Case& c : cases) {
+    ProgressStore::DeleteAll();
+    ProgressStore::SetInt("rewardCurr", 3);
+    ProgressStore::SetLong("dailyRewardTimeStamp", 111);
+    MultiplayerProfileString text = MultiplayerProfileString::Parse(BackendText(17));
+    text.SetText(MultiplayerProfileString::RewardCurr, c.day);
+    text.SetText(MultiplayerProfileString::RewardTimeStamp, c.stamp);
+    PlayerInfo::Load(text.ToString());
+    EXPECT_EQ(ProgressStore::GetInt("rewardCurr"), c.expectDay) << c.day;
+    EXPECT_EQ(ProgressStore::GetLong("dailyRewardTimeStamp"), c.expectStamp) << c.stamp;
+  }
+}
+
 TEST_F(ProfileTextTest, AMultiplayerUnlockIsNeverTakenBack) {
   ProgressStore::SetBool("accessMP", true);
   std::string text = BackendText(17);

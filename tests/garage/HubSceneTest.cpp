@@ -63,6 +63,14 @@ struct HubSceneTest : ::testing::Test {
     Text* text = o ? o->GetComponent<Text>() : nullptr;
     return text ? text->text : std::string("<no label ") + path + ">";
   }
+  // A tap on a shown button, then the frame it happens in.
+  static void Tap(const char* path) {
+    GameObject* o = GameObject::Find(path);
+    Button* button = o ? o->GetComponent<Button>() : nullptr;
+    ASSERT_NE(button, nullptr) << path << " is not a shown button";
+    EXPECT_TRUE(button->Click()) << path << " does not answer";
+    Engine::StepFrames(1);
+  }
   std::unique_ptr<DeviceStorage> storage;
 };
 
@@ -77,40 +85,29 @@ TEST_F(HubSceneTest, TopBarGateShowroomAndPaintOnTheShippedMenu) {
   }
   Start();
   Engine::RunSeconds(3.5);
-  UI_Garage_controller& hub = *UI_Garage_controller::instance;
   EXPECT_EQ(Label("Hub/winHead/moneyText"), "2500");
   EXPECT_EQ(Label("Hub/winHead/fuelText"), "10/10");
-
-  hub.Click_BtnClose("DailyMode");
+  Tap("Hub/winMain/btnClose_DailyMode");
   EXPECT_EQ(Label("Hub/winAccessClose/txt_WinCloseFunc"), "Finish location 6 to open");
-  hub.winAccessClose->SetActive(false);
-
-  hub.winMain->SetActive(false);
-  hub.winCars->SetActive(true);
-  GarageController& garage = *GarageController::instance;
-  garage.ChangeCar(1);
-  Engine::StepFrames(1);
-  garage.ChangeCar(1);
-  Engine::StepFrames(1);
+  Tap("Hub/winAccessClose/btnClose");
+  EXPECT_EQ(GameObject::Find("Hub/winAccessClose"), nullptr);
+  Tap("Hub/winMain/btnGarage");
+  Tap("Hub/winCars/btnNextCar");
+  Tap("Hub/winCars/btnNextCar");
   EXPECT_EQ(Label("Hub/winCars/carName"), "DuneRunner");
   EXPECT_EQ(Label("Hub/winCars/panelUpg/btnUpg_fuel/fuelPrice"), "1000");
-  EXPECT_EQ(Label("Hub/winCars/panelUpg/fuelLevel"), "Level 0/20");
-  EXPECT_FALSE(hub.lockCar->ActiveSelf());
-  EXPECT_TRUE(hub.btnPlay->ActiveSelf());
-
-  hub.OpenWinUpgrade("color");
-  EXPECT_TRUE(hub.winColor->ActiveSelf());
-  EXPECT_FALSE(hub.winCars->ActiveSelf());
-  Image* swatch = GameObject::Find("Hub/winColor/swatch_3")->GetComponent<Image>();
-  const Color bought = swatch->color;
-  garage.SetColor(swatch);
-  Engine::StepFrames(1);
-  EXPECT_TRUE(GameObject::Find("Hub/winColor/btnBuyColor") != nullptr);
-  garage.BuyColor();
-  Engine::StepFrames(1);
+  for (const char* level : {"fuelLevel", "winchLevel", "speedLevel", "powerLevel"})
+    EXPECT_EQ(Label((std::string("Hub/winCars/panelUpg/") + level).c_str()), "Level 0/20");
+  EXPECT_EQ(GameObject::Find("Hub/winCars/lockCar"), nullptr);
+  EXPECT_NE(GameObject::Find("Hub/winCars/btnPlay"), nullptr);
+  Tap("Hub/winCars/panelUpg/btnUpg_color");
+  EXPECT_EQ(GameObject::Find("Hub/winCars"), nullptr);
+  const Color bought = GameObject::Find("Hub/winColor/swatch_3")->GetComponent<Image>()->color;
+  Tap("Hub/winColor/swatch_3");
+  Tap("Hub/winColor/btnBuyColor");
   EXPECT_EQ(Label("Hub/winHead/moneyText"), "500");
   EXPECT_EQ(ProgressStore::GetInt("money"), 500);
-  EXPECT_TRUE(GameObject::Find("Hub/winColor/btnBuyColor") == nullptr);  // nothing left to buy
+  EXPECT_EQ(GameObject::Find("Hub/winColor/btnBuyColor"), nullptr);  // nothing left to buy
 
   Start();
   Engine::RunSeconds(2.5);

@@ -1,68 +1,8 @@
-#include "online/StartupJob.h"
-
-#include "core/DataForCloudSaveController.h"
-#include "core/PlayerInfo.h"
-#include "core/stores/ProgressStore.h"
-#include "online/PlayfabController.h"
-#include "platform/backend/LocalBackend.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_services/LocalGameServices.h"
-#include "platform/reachability/LocalReachability.h"
-#include "platform/storage.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "StartupFixture.h"
 
 namespace {
 
-// Two starts of the game on one data directory: the device storage file and
-// the backend's database both live there, as with `scripts/run`.
-struct StartupJobTest : ::testing::Test {
-  // One directory per test: ctest runs the tests of this program in parallel processes.
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("dustline_startup_job_") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Device::SetDataDirectory(dir.string());
-  }
-  void TearDown() override {
-    Device::Reset();
-    std::filesystem::remove_all(dir);
-  }
-
-  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0) {
-    EngineWorld world;
-    DeviceStorage storage((dir / "storage.db").string());
-    DeviceStorage::SetCurrent(&storage);
-    LocalBackendConfig backendConfig;
-    backendConfig.dataDirectory = dir.string();
-    Backend::Install(std::make_shared<LocalBackend>(backendConfig));
-    GameServices::Install(std::make_shared<LocalGameServices>());
-    LocalReachabilityConfig reach;
-    reach.verdict = verdict;
-    Reachability::Install(std::make_shared<LocalReachability>(reach));
-    std::string error;
-    auto report = StartupJob::Run(20, error);
-    EXPECT_TRUE(report) << error;
-    if (report && earn > 0) {
-      // A run banks money and the save road pushes it.
-      ProgressStore::SetInt("money", ProgressStore::GetInt("money", 0) + earn);
-      ProgressStore::Save();
-      PlayfabController::instance->SaveDataToPlayfab();
-      Engine::RunSeconds(0.5);
-    }
-    storage.Save();
-    Engine::Shutdown();
-    DeviceStorage::SetCurrent(nullptr);
-    PlayerInfo::Reset();
-    DataForCloudSaveController::Reset();
-    return report;
-  }
-};
+using StartupJobTest = StartupFixture;
 
 TEST_F(StartupJobTest, TheSecondStartFindsTheSameAccountAndTheBankedMoney) {
   const auto first = Start(ReachabilityStatus::NetVerified, 300);
@@ -90,6 +30,26 @@ TEST_F(StartupJobTest, AnOfflineStartStillReachesTheMenuOnLocalData) {
   ASSERT_TRUE(online);
   EXPECT_TRUE(online->loggedIn);
   EXPECT_EQ(online->money, 50);
+}
+
+// A new player's name is drawn once: later starts (each on its own random draw)
+// keep it in the store, on the screen and on the backend.
+TEST_F(StartupJobTest, ThreeStartsKeepTheNameDrawnAtTheFirst) {
+  seed = 11;
+  const auto first = Start(ReachabilityStatus::NetVerified);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->displayName.rfind("Player_", 0), 0u) << first->displayName;
+  EXPECT_EQ(storedName, first->displayName);
+  EXPECT_EQ(backendName, first->displayName);
+  for (uint32_t next : {22u, 33u}) {
+    seed = next;
+    const auto again = Start(ReachabilityStatus::NetVerified);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->playerId, first->playerId);
+    EXPECT_EQ(again->displayName, first->displayName) << "seed " << next;
+    EXPECT_EQ(storedName, first->displayName);
+    EXPECT_EQ(backendName, first->displayName);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rewards/GameClock.h"
 
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -68,10 +69,10 @@ TEST_F(GameClockTest, ThreeFailedRequestsFallBackToDeviceTime) {
   EXPECT_TRUE(clock.isErrorConnect);
   EXPECT_EQ(clock.errorMessage, "unreachable");
   EXPECT_EQ(clock.NowUnix(), 1700000000 + 3 * 3600);
-  // Without network time the clock follows the device clock.
+  // From the device time it goes on by the frames: moving the phone's clock does not move it.
   DeviceClock::Advance(100);
-  clock.Tick(0.016f);
-  EXPECT_EQ(clock.NowUnix(), 1700000100 + 3 * 3600);
+  clock.Tick(1.0f);
+  EXPECT_EQ(clock.NowUnix(), 1700000001 + 3 * 3600);
   // The failure count is for the whole app run: a second clock asks no more.
   GameClock second;
   EXPECT_TRUE(second.destroyed);
@@ -98,6 +99,48 @@ TEST_F(GameClockTest, InitLocalAndUninitialisedClock) {
   clock.InitLocal();
   EXPECT_TRUE(clock.isInitialized);
   EXPECT_EQ(clock.NowUnix(), 1700000000 + 3 * 3600);
+}
+
+TEST_F(GameClockTest, TimeAwayFromTheAppMovesTheClockOn) {
+  EngineWorld world;
+  for (bool networkTime : {true, false}) {
+    GameClock::ResetRun();
+    Ref<GameObject> object = GameObject::Create("GameClock");
+    GameClock* clock = object->AddComponent<GameClock>();
+    clock->networkTime = networkTime;
+    clock->requester = [](const std::string&, std::function<void(GameClock::Answer)> done) {
+      done({true, R"({"currentDateTime":"2023-11-15T01:13+03:00"})", ""});
+    };
+    Engine::StepFrames(2);
+    ASSERT_TRUE(clock->isInitialized);
+    const int64_t before = clock->NowUnix();
+    Engine::SpendTimeAway(3600);
+    EXPECT_EQ(clock->NowUnix() - before, 3600) << networkTime;
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 3600);
+    EXPECT_LE(Time::deltaTime, Time::maximumDeltaTime);
+    Object::DestroyImmediate(object.Get());
+  }
+}
+
+TEST(GameClockReadersTest, NowForTimersWithAndWithoutAClock) {
+  DeviceClock::SetUtcOffset(0);
+  DeviceClock::SetFixed(1700000000);
+  EXPECT_EQ(GameClock::NowUnixOrMin(), -62135596800);
+  EXPECT_EQ(GameClock::NowUnixOrDevice(), 1700000000);
+  {
+    GameClock clock;
+    EXPECT_EQ(GameClock::NowUnixOrMin(), -62135596800);  // not started: year one
+    EXPECT_EQ(GameClock::NowUnixOrDevice(), 1700000000);
+    clock.now = GameDateTime::FromUnix(1800000000);
+    clock.isInitialized = true;
+    EXPECT_EQ(GameClock::NowUnixOrMin(), 1800000000);
+    EXPECT_EQ(GameClock::NowUnixOrDevice(), 1800000000);
+  }
+  DeviceClock::UseSystem();
+  DeviceClock::SetUtcOffset(std::nullopt);
+  EXPECT_EQ(GameClock::SecondsBetween(10, 25), 15);
+  EXPECT_EQ(GameClock::SecondsBetween(INT64_MIN, 5), INT64_MAX);
+  EXPECT_EQ(GameClock::SecondsBetween(5, INT64_MIN), INT64_MIN);
 }
 
 }  // namespace

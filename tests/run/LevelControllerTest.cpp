@@ -19,6 +19,8 @@ struct RecordCase {
   const char* booster;
   int distance, reward, exp, shownMoneyBonus;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckRecordTest : public RunFixture, public ::testing::WithParamInterface<RecordCase> {};
 

@@ -1,6 +1,7 @@
 #include "platform/ads/LocalAds.h"
 
 #include "platform/device.h"
+#include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/service_script/Installed.h"
 
@@ -12,6 +13,14 @@ Installed<Ads>& Slot() {
   return slot;
 }
 const char* Name(AdFormat f) { return f == AdFormat::Interstitial ? "Interstitial" : "Rewarded"; }
+const char* Shown(AdKind k) {
+  switch (k) {
+    case AdKind::Interstitial: return "interstitial";
+    case AdKind::Rewarded: return "rewarded video";
+    case AdKind::Banner: return "banner";
+  }
+  return "advert";
+}
 }  // namespace
 
 Ads& Ads::Get() { return Slot().Get([] { return std::make_shared<LocalAds>(); }); }
@@ -64,6 +73,7 @@ void LocalAds::Show(AdFormat format) {
       return;
     }
     ++shown[i];
+    Serve(format == AdFormat::Rewarded ? AdKind::Rewarded : AdKind::Interstitial);
     if (listener.onOpened) listener.onOpened(format);
     MainThread::PostAfterFrames(config.showFrames, [this, weak, format, outcome] {
       if (weak.expired()) return;
@@ -76,7 +86,14 @@ void LocalAds::Show(AdFormat format) {
 
 void LocalAds::ShowBanner(BannerPosition position, int, int) {
   script.Take("ShowBanner", {{"position", int(position)}});
-  if (std::find(banners.begin(), banners.end(), position) == banners.end()) banners.push_back(position);
+  if (std::find(banners.begin(), banners.end(), position) != banners.end()) return;
+  banners.push_back(position);
+  Serve(AdKind::Banner);
+}
+
+void LocalAds::Serve(AdKind kind) {
+  served.push_back({kind, personalised});
+  Log::Info("Ads: {} shown ({})", Shown(kind), personalised ? "personalised" : "non-personalised");
 }
 
 void LocalAds::HideBanner(BannerPosition position) {

@@ -4,7 +4,8 @@
 // closes; a rewarded one earns its reward before closing unless it was closed
 // early. Script("LoadInterstitial"/"LoadRewarded") can fail a load,
 // Script("ShowRewarded").Answer(RewardedOutcome::ClosedEarly) ends one video
-// early, Script("ShowInterstitial").Fail(...) fails a show.
+// early, Script("ShowInterstitial").Fail(...) fails a show. Until SetConsent(true)
+// every advert is served non-personalised; each one served is recorded and logged.
 
 #include "platform/ads.h"
 
@@ -26,6 +27,7 @@ class LocalAds : public Ads {
 
   void Initialize(std::function<void()> done) override;
   void SetListener(AdsListener l) override { listener = std::move(l); }
+  void SetConsent(bool value) override { personalised = value; }
   void Load(AdFormat format) override;
   bool IsLoaded(AdFormat format) const override { return loaded[int(format)]; }
   void Show(AdFormat format) override;
@@ -38,6 +40,9 @@ class LocalAds : public Ads {
   OperationScript& Script(const std::string& operation) { return script.Script(operation); }
   ServiceScript& Scripts() { return script; }
   int ShownCount(AdFormat format) const { return shown[int(format)]; }
+  // Every advert served, in order, with its personalisation.
+  const std::vector<ServedAd>& Served() const { return served; }
+  bool Personalised() const { return personalised; }
   void SetFill(bool fill) { config.fill = fill; }
   void SetMemoryMB(std::optional<int> mb) { config.memoryMB = mb; }
   void SetLink(std::optional<NetworkLink> l) { config.link = l; }
@@ -49,6 +54,9 @@ class LocalAds : public Ads {
   bool loading[2] = {false, false};
   int shown[2] = {0, 0};
   std::vector<BannerPosition> banners;
+  std::vector<ServedAd> served;
+  bool personalised = false;  // no consent yet
+  void Serve(AdKind kind);
   ServiceScript script;
   AliveToken alive;
 };

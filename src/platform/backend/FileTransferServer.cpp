@@ -7,12 +7,87 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+
+namespace {
+
+// Connection workers made as connections come, up to a cap, so a few clients
+// that open a connection and send nothing (or half a request) cannot hold
+// every worker while a valid request waits behind them. A worker idle for a
+// while ends; none is made before the first connection.
+class ConnectionWorkers : public httplib::TaskQueue {
+ public:
+  explicit ConnectionWorkers(size_t maxWorkers) : maxWorkers(maxWorkers) {}
+
+  void enqueue(std::function<void()> fn) override {
+    std::lock_guard lock(mutex);
+    jobs.push_back(std::move(fn));
+    if (jobs.size() > idle && workers < maxWorkers) {
+      ++workers;
+      std::thread([this] { Work(); }).detach();
+    } else {
+      wake.notify_one();
+    }
+  }
+
+  // Runs what is queued, then waits for every worker to end.
+  void shutdown() override {
+    std::unique_lock lock(mutex);
+    stopping = true;
+    wake.notify_all();
+    gone.wait(lock, [this] { return workers == 0; });
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      if (jobs.empty()) {
+        if (stopping) break;
+        ++idle;
+        const bool woken = wake.wait_for(lock, kIdleEnd, [this] { return !jobs.empty() || stopping; });
+        --idle;
+        if (!woken) break;
+        continue;
+      }
+      std::function<void()> fn = std::move(jobs.front());
+      jobs.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+    --workers;
+    gone.notify_all();
+  }
+
+  static constexpr std::chrono::seconds kIdleEnd{10};
+  const size_t maxWorkers;
+  std::mutex mutex;
+  std::condition_variable wake, gone;
+  std::deque<std::function<void()>> jobs;
+  size_t workers = 0;
+  size_t idle = 0;  // workers waiting for a job
+  bool stopping = false;
+};
+
+// A slow or silent client holds its worker at most this long per read or write.
+constexpr time_t kIoTimeoutSeconds = 2;
+// A kept-alive connection with no next request is closed after this.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr size_t kKeepAliveRequests = 20;
+constexpr size_t kMaxWorkers = 256;
+
+}  // namespace
 
 FileTransferServer::FileTransferServer(BackendDatabase& db, size_t maxBytes, std::function<int64_t()> now)
     : database(db), maxFileBytes(maxBytes), clock(std::move(now)), server(std::make_unique<httplib::Server>()) {
   server->set_payload_max_length(maxFileBytes);
-  server->set_read_timeout(5, 0);
-  server->set_write_timeout(5, 0);
+  server->set_read_timeout(kIoTimeoutSeconds, 0);
+  server->set_write_timeout(kIoTimeoutSeconds, 0);
+  server->set_keep_alive_timeout(kKeepAliveSeconds);
+  server->set_keep_alive_max_count(kKeepAliveRequests);
+  server->new_task_queue = [] { return new ConnectionWorkers(kMaxWorkers); };
 
   server->Put(R"(/upload/([0-9a-f]{32}))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string token = req.matches[1];

@@ -45,6 +45,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back (false). The first
+  // frame after coming back reports the time away as its unscaled length.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // --- contacts, called by the physics layer after each step ---
   virtual void OnTriggerEnter(Collider&) {}
@@ -57,6 +60,10 @@ class Component : public Object {
   // --- designer fields ---
   // Lists every field the content files may set, once: f("fuelMax", fuelMax); ...
   virtual void Describe(FieldVisitor&) {}
+  // After a content file filled the fields and resolved its references: reports
+  // (one message each) what the content asks that cannot work, such as a stored
+  // call to a method the target does not have.
+  virtual void CheckContent(const std::function<void(const std::string&)>& /*report*/) {}
   // The registered type name ("" for an unregistered type).
   std::string_view TypeName() const;
 

@@ -3,12 +3,11 @@
 #include "platform/engine/ContentBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/local_file.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -29,12 +28,12 @@ void ContentLoader::SetDataDirectory(std::string directory) {
 }
 
 bool ContentLoader::ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  out = s.str();
+  LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) {
+    if (file.error != LocalFile::Error::Missing) Log::Error("Content: {} is {}", path, file.Why());
+    return false;
+  }
+  out = std::move(*file.bytes);
   return true;
 }
 

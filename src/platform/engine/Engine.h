@@ -57,6 +57,19 @@ class Engine {
   // One frame of `unscaledSeconds` of real time.
   static void StepFrame(double unscaledSeconds);
 
+  // --- the app leaving the foreground ---
+  // Tells every active, enabled component OnApplicationPause(paused).
+  static void SendApplicationPause(bool paused);
+  // The app spends `seconds` in the background: the pause notice, the device
+  // clock moved on by `seconds` (which the world clock reads too), the resume
+  // notice, then one frame whose unscaled length is the time away (scaled time
+  // stays capped at maximumDeltaTime). Zero or less, or not finite: nothing.
+  static void SpendTimeAway(double seconds);
+  // While on, every frame moves the device clock on by its unscaled length, so
+  // a fixed device clock keeps pace with the stepped game (headless runs).
+  static void SetDeviceClockFollowsFrames(bool follow);
+  static bool DeviceClockFollowsFrames();
+
   // --- world ---
   // Destroys every object of every scene (OnDisable, OnDestroy), stops every
   // routine, delayed call and tween, tells the physics layer, clears the main

@@ -21,7 +21,8 @@
 //
 // Supported: bool, int, int64_t, float, double, std::string, Vector2, Vector3,
 // Quaternion (Euler degrees in files), Color, enums, Ref<GameObject>, Ref<any
-// component>, records with a Describe method, and std::vector of any of these.
+// component>, CallArgument (a value whose kind the file picks), records with a
+// Describe method, and std::vector of any of these.
 
 #include "platform/engine/Ref.h"
 #include "platform/math.h"
@@ -49,6 +50,20 @@ struct EnumNames {
   struct EnumNames<E> {                                                         \
     static constexpr std::pair<int, const char*> values[] = {__VA_ARGS__};      \
   };
+
+// The one argument of a call stored in content (see PersistentCall.h): its kind
+// is the kind of the JSON value ("text", 3, 2.5, true, {"ref": "A/B"}; absent
+// or null for none).
+struct CallArgument {
+  enum class Kind : int { None = 0, Text = 1, Int = 2, Float = 3, Bool = 4, Object = 5 };
+  Kind kind = Kind::None;
+  std::string text;
+  int64_t whole = 0;
+  double number = 0;
+  bool flag = false;
+  ObjectId object;  // Object: the game object named (may read absent)
+  bool invalid = false;  // the file held a value of no kind above (reported by the reader)
+};
 
 // How a reference field finds its target on the object a path names.
 struct ReferenceKind {
@@ -83,6 +98,8 @@ class FieldVisitor {
   // An enum as its number; `names` (may be empty) lets files use names.
   virtual void Enum(int& v, const std::pair<int, const char*>* names, size_t nameCount) = 0;
   virtual void Reference(ObjectId& target, const ReferenceKind& kind) = 0;
+  // `objectKind` finds the game object of an Object argument.
+  virtual void Argument(CallArgument& v, const ReferenceKind& objectKind) = 0;
 
   // --- structure ---
   // False when the field is not there to visit (a reader without that key).
@@ -127,6 +144,9 @@ void FieldVisitor::Visit(T& value) {
                 std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion> ||
                 std::is_same_v<T, Color>) {
     Value(value);
+  } else if constexpr (std::is_same_v<T, CallArgument>) {
+    static const ReferenceKind kind{&FieldVisitor::ResolveAs<GameObject>, typeid(GameObject).name()};
+    Argument(value, kind);
   } else if constexpr (std::is_enum_v<T>) {
     int v = static_cast<int>(value);
     const auto& names = EnumNames<T>::values;

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/TweenRunner.h"
 #include "platform/engine/World.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 
@@ -26,6 +27,10 @@ std::vector<std::function<void()>>& ResetHooks() {
 // Steps whose end lies this close past the frame's time still belong to the
 // frame, so 60 frames of 1/60 s hold exactly 50 steps of 0.02 s.
 constexpr double kStepSlack = Time::kDueSlack;
+// A host setting, like a fixed device clock: it outlives world resets.
+bool deviceClockFollowsFrames = false;
+// The frame after a stay in the background: the device clock was moved already.
+bool awayFrame = false;
 }  // namespace
 
 void Time::Reset() {
@@ -59,6 +64,8 @@ void World::RunFrame(double unscaledSeconds) {
   Time::unscaledTimeAsDouble += unscaledSeconds;
   Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
   Time::realtimeSinceStartup = Time::unscaledTime;
+  if (deviceClockFollowsFrames && !awayFrame) DeviceClock::Advance(unscaledSeconds);
+  awayFrame = false;
   double scaled = unscaledSeconds * std::max(0.0f, Time::timeScale);
   scaled = std::min(scaled, static_cast<double>(Time::maximumDeltaTime));
   Time::deltaTime = static_cast<float>(scaled);
@@ -155,6 +162,35 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
 void Engine::StepFrame(double unscaledSeconds) {
   World::Get().RunFrame(std::max(0.0, unscaledSeconds));
 }
+
+void Engine::SendApplicationPause(bool paused) {
+  // Handles first: a notice may destroy objects or make new ones.
+  std::vector<Ref<Component>> targets;
+  for (GameObject* g : World::Get().Objects()) {
+    if (!g || !g->ActiveInHierarchy()) continue;
+    for (const auto& c : g->Components()) targets.emplace_back(c.get());
+  }
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.Get();
+    if (c && c->Enabled() && c->gameObject->ActiveInHierarchy()) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::SpendTimeAway(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return;
+  if (World::Get().inFrame) {
+    Log::Error("Engine: the app cannot leave the foreground inside a frame; ignored");
+    return;
+  }
+  SendApplicationPause(true);
+  DeviceClock::Advance(seconds);
+  SendApplicationPause(false);
+  awayFrame = true;
+  World::Get().RunFrame(seconds);
+}
+
+void Engine::SetDeviceClockFollowsFrames(bool follow) { deviceClockFollowsFrames = follow; }
+bool Engine::DeviceClockFollowsFrames() { return deviceClockFollowsFrames; }
 
 void Engine::Shutdown() {
   World& w = World::Get();

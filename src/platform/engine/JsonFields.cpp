@@ -303,6 +303,43 @@ void JsonFieldReader::Reference(ObjectId& target, const ReferenceKind& kind) {
   if (!error.empty()) Error(error);
 }
 
+void JsonFieldReader::Argument(CallArgument& v, const ReferenceKind& objectKind) {
+  if (current == &SkipMarker()) return;
+  const json& j = *current;
+  using Kind = CallArgument::Kind;
+  if (ValuesOn()) {
+    v = CallArgument{};
+    if (j.is_null()) return;
+    if (j.is_string()) {
+      v.kind = Kind::Text;
+      v.text = j.get<std::string>();
+    } else if (j.is_boolean()) {
+      v.kind = Kind::Bool;
+      v.flag = j.get<bool>();
+    } else if (j.is_number_integer() || j.is_number_unsigned()) {
+      if (ReadInteger(j, v.whole)) {
+        v.kind = Kind::Int;
+      } else {
+        v.invalid = true;
+        Error(fmt::format("number {} is out of range", j.dump()));
+      }
+    } else if (j.is_number_float()) {
+      v.kind = Kind::Float;
+      v.number = j.get<double>();
+    } else if (j.is_object() && (j.contains("ref") || j.contains("$id")) && j.size() == 1) {
+      v.kind = Kind::Object;
+    } else {
+      v.invalid = true;
+      Error(fmt::format("an argument is a text, a number, true/false or {{\"ref\": \"path\"}}, found {}", j.dump()));
+    }
+    return;
+  }
+  if (v.kind != Kind::Object) return;
+  std::string error;
+  v.object = resolve(j, objectKind, error);
+  if (!error.empty()) Error(error);
+}
+
 // --- writer ---
 
 void JsonFieldWriter::Put(json value) {
@@ -314,6 +351,17 @@ void JsonFieldWriter::Put(json value) {
 void JsonFieldWriter::Reference(ObjectId& target, const ReferenceKind&) {
   if (!target) Put(nullptr);
   else Put(json{{"$id", json::array({target.index, target.serial})}});
+}
+
+void JsonFieldWriter::Argument(CallArgument& v, const ReferenceKind&) {
+  switch (v.kind) {
+    case CallArgument::Kind::None: Put(nullptr); break;
+    case CallArgument::Kind::Text: Put(v.text); break;
+    case CallArgument::Kind::Int: Put(v.whole); break;
+    case CallArgument::Kind::Float: Put(v.number); break;
+    case CallArgument::Kind::Bool: Put(v.flag); break;
+    case CallArgument::Kind::Object: Put(json{{"$id", json::array({v.object.index, v.object.serial})}}); break;
+  }
 }
 
 bool JsonFieldWriter::BeginField(const char* name) {

@@ -41,6 +41,7 @@ class JsonFieldReader : public FieldVisitor {
   void Value(Color& v) override;
   void Enum(int& v, const std::pair<int, const char*>* names, size_t nameCount) override;
   void Reference(ObjectId& target, const ReferenceKind& kind) override;
+  void Argument(CallArgument& v, const ReferenceKind& objectKind) override;
 
   bool BeginField(const char* name) override;
   void EndField() override;
@@ -92,6 +93,7 @@ class JsonFieldWriter : public FieldVisitor {
   void Enum(int& v, const std::pair<int, const char*>*, size_t) override { Put(v); }
   // {"$id": [index, serial]}: the exact object, for cloning.
   void Reference(ObjectId& target, const ReferenceKind&) override;
+  void Argument(CallArgument& v, const ReferenceKind& objectKind) override;
 
   bool BeginField(const char* name) override;
   void EndField() override;

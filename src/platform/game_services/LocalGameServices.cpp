@@ -3,6 +3,7 @@
 #include "platform/backend/Sha256.h"
 #include "platform/game_services/PlatformAuthCodes.h"
 #include "platform/log.h"
+#include "platform/local_file.h"
 #include "platform/service_script/Installed.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 Installed<GameServices>& Slot() {
@@ -84,10 +84,12 @@ void LocalGameServices::ReadSavedGame(const SavedGameHandle& game,
       auto it = memorySaves.find(game.name);
       return done(SavedGameStatus::Success, it == memorySaves.end() ? "" : it->second.first);
     }
-    std::ifstream in(SavePath(game.name), std::ios::binary);
-    std::stringstream bytes;
-    if (in) bytes << in.rdbuf();
-    done(SavedGameStatus::Success, bytes.str());  // a save never written reads as no data
+    LocalFile::Result file = LocalFile::Read(SavePath(game.name), LocalFile::kConfigBytes);
+    if (!file.Ok() && file.error != LocalFile::Error::Missing) {
+      Log::Warning("Game services: the saved game {} is {}", game.name, file.Why());
+      return done(SavedGameStatus::InternalError, "");
+    }
+    done(SavedGameStatus::Success, file.Ok() ? *file.bytes : "");  // a save never written reads as no data
   });
 }
 

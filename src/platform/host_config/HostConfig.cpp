@@ -1,13 +1,12 @@
 #include "platform/host_config.h"
 
+#include "platform/local_file.h"
 #include "platform/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace {
 using nlohmann::json;
@@ -205,20 +204,18 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
 }
 
 HostConfig HostConfig::Load(const std::string& path, const std::string& dataDirectory) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  LocalFile::Result file = LocalFile::Read(path, LocalFile::kConfigBytes);
+  if (file.error == LocalFile::Error::Missing) {
     Log::Info("Host configuration: no file at '{}'; the defaults stand", path);
     return Defaults(dataDirectory);
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > (1u << 20)) {
-    Log::Warning("Host configuration: file too large; the defaults stand");
+  if (!file.Ok()) {
+    Log::Warning("Host configuration: '{}' is {}; the defaults stand", path, file.Why());
     HostConfig c = Defaults(dataDirectory);
-    c.problems.push_back("the configuration file is too large");
+    c.problems.push_back("the configuration file is " + file.Why());
     return c;
   }
-  return Parse(text.str(), dataDirectory, std::filesystem::path(path).parent_path().string());
+  return Parse(*file.bytes, dataDirectory, std::filesystem::path(path).parent_path().string());
 }
 
 HostServices HostServices::InstallAll(const HostConfig& config) {

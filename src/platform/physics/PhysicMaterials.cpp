@@ -2,14 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log.h"
+#include "platform/local_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -30,11 +29,9 @@ void LoadDefaults() {
   if (t.defaultsLoaded) return;
   t.defaultsLoaded = true;
   std::string path = std::string(DUSTLINE_DATA_DIR) + "/physics/materials.json";
-  std::ifstream in(path);
-  if (!in) return;  // no table: only materials added by code exist
-  std::stringstream text;
-  text << in.rdbuf();
-  PhysicMaterials::LoadText(text.str(), path);
+  const LocalFile::Result file = LocalFile::Read(path, LocalFile::kContentBytes);
+  if (!file.Ok()) return;  // no table: only materials added by code exist
+  PhysicMaterials::LoadText(*file.bytes, path);
 }
 
 float NumberOr(const nlohmann::json& j, const char* key, float fallback) {

@@ -1,5 +1,6 @@
 #include "platform/remote_settings/LocalRemoteSettings.h"
 
+#include "platform/local_file.h"
 #include "platform/log.h"
 #include "platform/service_script/Installed.h"
 
@@ -9,8 +10,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 Installed<RemoteSettings>& SettingsSlot() {
@@ -121,14 +120,11 @@ void LocalRemoteSettings::ForceUpdate() {
     }
     std::map<std::string, std::string> fresh;
     if (!config.file.empty()) {
-      std::ifstream in(config.file, std::ios::binary);
-      std::stringstream text;
-      if (in) text << in.rdbuf();
+      const LocalFile::Result file = LocalFile::Read(config.file, kMaxFileBytes);
       std::string why;
       std::optional<std::map<std::string, std::string>> parsed;
-      if (!in) why = "cannot read the settings file";
-      else if (text.str().size() > kMaxFileBytes) why = "settings file too large";
-      else parsed = ParseValues(text.str(), &why);
+      if (!file.Ok()) why = "the settings file is " + file.Why();
+      else parsed = ParseValues(*file.bytes, &why);
       if (!parsed) {
         Log::Warning("Remote settings: {}; the values stay as they were", why);
         update.error = why;

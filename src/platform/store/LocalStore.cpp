@@ -1,6 +1,7 @@
 #include "platform/store/LocalStore.h"
 
 #include "platform/backend/PasswordHash.h"
+#include "platform/local_file.h"
 #include "platform/log.h"
 #include "platform/service_script/Installed.h"
 
@@ -8,8 +9,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 Installed<Store>& Slot() {
@@ -102,12 +101,10 @@ LocalStore::LocalStore(LocalStoreConfig c) : config(std::move(c)) {
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS held (store_id TEXT PRIMARY KEY, state INTEGER NOT NULL, transaction_id TEXT NOT NULL)", nullptr, nullptr, nullptr);
   }
   if (!config.priceListFile.empty()) {
-    std::ifstream in(config.priceListFile, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
+    const LocalFile::Result file = LocalFile::Read(config.priceListFile, LocalFile::kConfigBytes);
     std::string why;
-    auto list = in ? ParsePriceList(text.str(), &why) : std::map<std::string, StorePriceEntry>{};
-    if (!in) why = "cannot read the price list";
+    auto list = file.Ok() ? ParsePriceList(*file.bytes, &why) : std::map<std::string, StorePriceEntry>{};
+    if (!file.Ok()) why = "the price list is " + file.Why();
     if (!why.empty()) Log::Warning("Store: {}; default prices used", why);
     for (auto& [k, v] : list) config.prices[k] = v;
   }

@@ -64,8 +64,18 @@ bool Selectable::IsInteractable() const {
 bool Button::Click() {
   if (!IsInteractable()) return false;
   ++clickCount;
+  persistent_calls::Raise(onClickCalls);
   onClick.Raise();
   return true;
+}
+
+void Button::Describe(FieldVisitor& f) {
+  Selectable::Describe(f);
+  f("onClick", onClickCalls);
+}
+
+void Button::CheckContent(const std::function<void(const std::string&)>& report) {
+  persistent_calls::Check(onClickCalls, "onClick", CallArgument::Kind::None, report);
 }
 
 // --- slider ---
@@ -82,6 +92,7 @@ void Slider::SetValue(float v) {
   v = Clean(v);
   if (v == value) return;
   value = v;
+  persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(value));
   onValueChanged.Raise(value);
 }
 
@@ -98,6 +109,11 @@ void Slider::Describe(FieldVisitor& f) {
   f("wholeNumbers", wholeNumbers);
   f("value", value);
   value = Clean(value);
+  f("onValueChanged", onValueChangedCalls);
+}
+
+void Slider::CheckContent(const std::function<void(const std::string&)>& report) {
+  persistent_calls::Check(onValueChangedCalls, "onValueChanged", CallArgument::Kind::Float, report);
 }
 
 // --- toggle ---
@@ -116,9 +132,11 @@ void Toggle::SetIsOn(bool on) {
     for (Toggle* t : Object::FindObjectsOfType<Toggle>())
       if (t != this && t->group == group.Get() && t->isOn) {
         t->isOn = false;
+        persistent_calls::Raise(t->onValueChangedCalls, persistent_calls::Value(false));
         t->onValueChanged.Raise(false);
       }
   }
+  persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(isOn));
   onValueChanged.Raise(isOn);
 }
 
@@ -132,6 +150,11 @@ void Toggle::Describe(FieldVisitor& f) {
   Selectable::Describe(f);
   f("isOn", isOn);
   f("group", group);
+  f("onValueChanged", onValueChangedCalls);
+}
+
+void Toggle::CheckContent(const std::function<void(const std::string&)>& report) {
+  persistent_calls::Check(onValueChangedCalls, "onValueChanged", CallArgument::Kind::Bool, report);
 }
 
 void ToggleGroup::Describe(FieldVisitor& f) { f("allowSwitchOff", allowSwitchOff); }
@@ -142,6 +165,7 @@ void Dropdown::SetValue(int v) {
   const int clean = options.empty() ? 0 : Mathf::ClampInt(v, 0, static_cast<int>(options.size()) - 1);
   if (clean == value) return;
   value = clean;
+  persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(value));
   onValueChanged.Raise(value);
 }
 
@@ -154,6 +178,11 @@ void Dropdown::Describe(FieldVisitor& f) {
   f("options", options);
   f("value", value);
   SetValueWithoutNotify(value);
+  f("onValueChanged", onValueChangedCalls);
+}
+
+void Dropdown::CheckContent(const std::function<void(const std::string&)>& report) {
+  persistent_calls::Check(onValueChangedCalls, "onValueChanged", CallArgument::Kind::Int, report);
 }
 
 // --- input field ---
@@ -171,12 +200,20 @@ void InputField::SetText(const std::string& v) {
   onValueChanged.Raise(text);
 }
 
-void InputField::EndEdit() { onEndEdit.Raise(text); }
+void InputField::EndEdit() {
+  persistent_calls::Raise(onEndEditCalls, persistent_calls::Value(text));
+  onEndEdit.Raise(text);
+}
 
 void InputField::Describe(FieldVisitor& f) {
   Selectable::Describe(f);
   f("text", text);
   f("characterLimit", characterLimit);
+  f("onEndEdit", onEndEditCalls);
+}
+
+void InputField::CheckContent(const std::function<void(const std::string&)>& report) {
+  persistent_calls::Check(onEndEditCalls, "onEndEdit", CallArgument::Kind::Text, report);
 }
 
 // --- scroll view ---

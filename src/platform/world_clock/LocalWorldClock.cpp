@@ -175,13 +175,20 @@ void LocalWorldClock::Request(std::function<void(const WorldTime&)> ok, std::fun
     post(time, why);
     return;
   }
-  auto address = HttpAddress::Parse(config.address);
+  auto address = HttpAddress::ParseWeb(config.address);
   if (!address) {
-    post(std::nullopt, "the configured address is not a plain http address");
+    post(std::nullopt, "the configured address is not an http or https address");
+    return;
+  }
+  // The answer sets every timer of the game, so it must come from the service
+  // itself: over TLS with its certificate checked, or from this machine.
+  if (!address->secure && !address->IsLoopback()) {
+    post(std::nullopt, "plain http is taken only from this machine; the address must be https");
     return;
   }
   worker->Run([a = *address, cfg = config, post] {
-    httplib::Client client(a.host, a.port);
+    httplib::Client client(a.SchemeHostPort());
+    if (a.secure) client.enable_server_certificate_verification(true);
     auto secs = time_t(cfg.timeoutSeconds);
     auto usecs = time_t((cfg.timeoutSeconds - double(secs)) * 1e6);
     client.set_connection_timeout(secs, usecs);

@@ -1,6 +1,7 @@
 #pragma once
 // The world-clock stand-in. With an address it asks that address by HTTP GET
-// on a worker thread; without one it answers from the device clock in the
+// on a worker thread (https with the certificate checked; plain http only on
+// loopback); without one it answers from the device clock in the
 // service's own format, so the game runs offline. Script("Request") can fail,
 // delay or answer (a WorldTime) any request.
 
@@ -11,7 +12,7 @@
 class ServiceWorker;
 
 struct LocalWorldClockConfig {
-  std::string address;             // "http://host:port/path"; "" answers locally
+  std::string address;             // "https://host/path" or loopback "http://127.0.0.1:port/path"; "" answers locally
   double timeoutSeconds = 5;
   int64_t maxSkewSeconds = 0;      // 0: any distance from the device clock
   size_t maxAnswerBytes = 64 * 1024;

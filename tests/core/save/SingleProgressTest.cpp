@@ -122,9 +122,12 @@ TEST_F(SaveTest, MergeRulesPerField) {
       {"current car as index", "currenCar", 0, SPS::CurrentCar, "1", 1, true},
       {"current car index out of range", "currenCar", 2, SPS::CurrentCar, "77", 2, true},
       {"current car unknown", "currenCar", 2, SPS::CurrentCar, "Nope", 2, false},
-      {"trails overwrite, also lower", "numTrail", 5, SPS::NumTrail, "2", 2, false},
+      {"trails never fall", "numTrail", 5, SPS::NumTrail, "2", 5, false},
+      {"trails rise", "numTrail", 5, SPS::NumTrail, "7", 7, false},
       {"trails unparsed kept", "numTrail", 5, SPS::NumTrail, "x", 5, false},
-      {"purchases overwrite", "pays", 1, SPS::Pays, "4", 4, false},
+      {"purchases rise", "pays", 1, SPS::Pays, "4", 4, false},
+      {"purchases never fall", "pays", 4, SPS::Pays, "1", 4, false},
+      {"advert item outside the track kept", "stuff_ItemID", 1, SPS::StuffItemID, "99", 1, false},
       {"advert item overwrites", "stuff_ItemID", 1, SPS::StuffItemID, "3", 3, false},
   };
   for (const Case& c : cases) {

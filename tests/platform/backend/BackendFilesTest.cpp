@@ -1,6 +1,12 @@
 #include "BackendFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 
 class BackendFilesTest : public BackendTest {
  protected:
@@ -142,4 +148,35 @@ TEST_F(BackendFilesTest, UnknownAndExpiredAddressesAnswerErrorsNotCrashes) {
   *now = 5000 + 601 + 601;  // the upload address expires too: a new upload may start
   EXPECT_TRUE(Put(reopened[0].uploadUrl, "late").has_value());
   EXPECT_EQ(Initiate(me, "replays").size(), 1u);
+}
+
+TEST_F(BackendFilesTest, IdleConnectionsDoNotHoldUpAValidRequest) {
+  EntityKey me = LoginAs("uploader").entity;
+  auto slots = Initiate(me, "replays");
+  ASSERT_EQ(slots.size(), 1u);
+  ASSERT_FALSE(Put(slots[0].uploadUrl, "kept").has_value());
+  ASSERT_TRUE(Finalize(me, "replays").value);
+  const std::string download = List(me).files.at(0).downloadUrl;
+
+  // Clients that connect and send half a request, then nothing.
+  std::vector<int> idle;
+  for (int i = 0; i < 64; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(backend->FilePort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const char half[] = "GET /download/";
+    ASSERT_GT(send(fd, half, sizeof half - 1, 0), 0);
+    idle.push_back(fd);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  auto got = Get(download);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  for (int fd : idle) close(fd);
+  ASSERT_TRUE(got.value);
+  EXPECT_EQ(*got.value, "kept");
+  EXPECT_LT(waited, 1.0);
 }

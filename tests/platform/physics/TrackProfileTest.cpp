@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -82,6 +84,8 @@ struct RestCase {
   const char* name;
   float x;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
 class CrateRests : public GroundFixture, public ::testing::WithParamInterface<RestCase> {};
 

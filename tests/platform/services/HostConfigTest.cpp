@@ -2,6 +2,11 @@
 
 #include "platform/log.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
 class HostConfigTest : public ServicesTest {
  protected:
   ScratchDir dir;
@@ -93,4 +98,66 @@ TEST_F(HostConfigTest, ReachabilityFollowsTheBackendByDefault) {
     ASSERT_TRUE(Pump([&] { return reached.has_value(); }));
     EXPECT_EQ(*reached, up);
   }
+}
+
+namespace {
+
+// Resident memory high-water mark of this process, in kilobytes.
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A FIFO (no writer ever comes), a link to an endless device and a huge
+// (sparse) file, each made at `path` by the case.
+struct SpecialFile {
+  const char* name;
+  void (*make)(const std::filesystem::path& path);
+  const char* why;
+};
+const SpecialFile kSpecialFiles[] = {
+    {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+    {"/dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+     "not a regular file"},
+    {"200 MB", [](const std::filesystem::path& p) {
+       std::ofstream(p, std::ios::binary) << "{";
+       std::filesystem::resize_file(p, 200u << 20);
+     }, "too large"},
+};
+
+}  // namespace
+
+TEST_F(HostConfigTest, SpecialAndHugeFilesGiveTheDefaultsAndAWarningWithoutReadingThem) {
+  const long before = PeakKilobytes();
+  for (const SpecialFile& special : kSpecialFiles) {
+    SCOPED_TRACE(special.name);
+    // The host configuration itself: the start goes on with every default.
+    ScratchDir data;
+    special.make(data.path / HostConfig::kFileName);
+    LogCapture log;
+    HostServices s = HostServices::InstallFromDataDirectory(data.path.string());
+    HostConfig c = HostConfig::Load((data.path / HostConfig::kFileName).string(), data.path.string());
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_NE(c.problems[0].find(special.why), std::string::npos) << c.problems[0];
+    EXPECT_EQ(c.backend.state, BackendState::Up);
+    EXPECT_TRUE(log.Contains(special.why, LogLevel::Warning));
+
+    // The remote settings file and the store's price list named by a configuration.
+    ScratchDir other;
+    special.make(other.path / "remote.json");
+    special.make(other.path / "prices.json");
+    other.Write(HostConfig::kFileName,
+                R"({"remoteSettings": {"file": "remote.json"}, "store": {"priceListFile": "prices.json"}})");
+    HostServices t = HostServices::InstallFromDataDirectory(other.path.string());
+    std::optional<RemoteSettingsUpdate> update;
+    RemoteSettings::Get().AddUpdatedHandler([&](const RemoteSettingsUpdate& u) { update = u; });
+    RemoteSettings::Get().ForceUpdate();
+    ASSERT_TRUE(Pump([&] { return update.has_value(); }));
+    EXPECT_NE(update->error.find(special.why), std::string::npos) << update->error;
+    EXPECT_TRUE(log.Contains("the price list is " + std::string(special.why), LogLevel::Warning));
+    HostServices::UninstallAll();
+  }
+  // Nothing of the 200 MB file was held in memory.
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
 }

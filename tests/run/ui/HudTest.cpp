@@ -18,6 +18,8 @@ struct LampCase {
   bool shownBefore;
   bool shownAfter;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const LampCase& c, std::ostream* os) { *os << c.name; }
 
 class LowFuelLamp : public UiFixture, public ::testing::WithParamInterface<LampCase> {};
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct QuestRunCase {
@@ -24,6 +26,8 @@ struct QuestRunCase {
   QuestType quest;
   bool doneByDriving;  // the keys lie on the line and the ball is pushed along by the car
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const QuestRunCase& c, std::ostream* os) { *os << c.location; }
 
 class QuestLocationRun : public ::testing::TestWithParam<QuestRunCase> {
  protected:

@@ -209,7 +209,10 @@ TEST_P(MedalEnding, OnlyAFinishPaysMedals) {
   EXPECT_EQ(level->rewardMoneyOriginal - level->rewardRealtime, finish ? 150 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, MedalEnding, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Endings, MedalEnding, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Finish" : "NoFinish");
+                         });
 
 TEST_F(MedalWorld, RowsAndTheHudBarShowProgress) {
   CarWithTricks();

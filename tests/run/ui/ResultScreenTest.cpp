@@ -15,6 +15,8 @@ struct EndingCase {
   const char* label;
   bool offer;
 };
+// A failing case names itself, not its bytes.
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 class EndingLabels : public UiFixture, public ::testing::WithParamInterface<EndingCase> {};
 

@@ -1,0 +1,98 @@
+#pragma once
+// Starts of the game on one data directory: the device storage file and the
+// backend's database both live there, as with `scripts/run`. Each start boots
+// the shipped boot scene through to the menu on the real stores and the local
+// backend, lets the test act while the game runs, and closes the game again.
+
+#include "online/StartupJob.h"
+
+#include "core/DataForCloudSaveController.h"
+#include "core/PlayerInfo.h"
+#include "core/stores/ProgressStore.h"
+#include "online/PlayfabController.h"
+#include "platform/backend/LocalBackend.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_services/LocalGameServices.h"
+#include "platform/reachability/LocalReachability.h"
+#include "platform/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+struct StartupFixture : ::testing::Test {
+  // One directory per test: ctest runs the tests of a program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_startup_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Device::SetDataDirectory(dir.string());
+  }
+  void TearDown() override {
+    Device::Reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  // One start; `earn` money is banked and pushed as a run would; `during` runs
+  // while the game is at the menu, before it is closed.
+  // What the store and the backend hold as the player's name after the last start.
+  std::string storedName, backendName;
+  // The random draws of the next start; none keeps the world's own seed.
+  std::optional<uint32_t> seed;
+
+  std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0,
+                                     const std::function<void()>& during = {}) {
+    EngineWorld world;
+    // Each start of the game draws on its own seed, as the executable does.
+    if (seed) Random::InitState(*seed);
+    DeviceStorage storage((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&storage);
+    LocalBackendConfig backendConfig;
+    backendConfig.dataDirectory = dir.string();
+    Backend::Install(std::make_shared<LocalBackend>(backendConfig));
+    GameServices::Install(std::make_shared<LocalGameServices>());
+    LocalReachabilityConfig reach;
+    reach.verdict = verdict;
+    Reachability::Install(std::make_shared<LocalReachability>(reach));
+    std::string error;
+    auto report = StartupJob::Run(20, error);
+    EXPECT_TRUE(report) << error;
+    if (report && earn > 0) {
+      // A run banks money and the save road pushes it.
+      ProgressStore::SetInt("money", ProgressStore::GetInt("money", 0) + earn);
+      ProgressStore::Save();
+      PlayfabController::instance->SaveDataToPlayfab();
+      Engine::RunSeconds(0.5);
+    }
+    if (report && during) during();
+    storedName = ProgressStore::GetString("username", "");
+    backendName.clear();
+    if (report && !report->playerId.empty()) {
+      Backend::Get().GetPlayerCombinedInfo(
+          report->playerId, CombinedInfoRequest{},
+          [this](const CombinedInfo& info) { backendName = info.account.displayName; }, [](const ServiceError&) {});
+      Engine::RunSeconds(0.2);
+    }
+    storage.Save();
+    Engine::Shutdown();
+    DeviceStorage::SetCurrent(nullptr);
+    PlayerInfo::Reset();
+    DataForCloudSaveController::Reset();
+    return report;
+  }
+
+  // Writes backend user data of the signed-in player, as another device would.
+  static void WriteBackend(const std::map<std::string, std::string>& entries) {
+    bool done = false;
+    Backend::Get().UpdateUserData(entries, [&] { done = true; }, [](const ServiceError&) {});
+    Engine::RunUntil([&] { return done; }, 1);
+    EXPECT_TRUE(done);
+  }
+};
