@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/JobTimings.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
 #include "online/PlayfabController.h"
@@ -10,9 +11,11 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "rooms/RoomsServer.h"
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -21,6 +24,17 @@
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
 #endif
+
+namespace {
+// The phases of the job now running (App::Run owns it).
+JobTimings* jobTimings = nullptr;
+
+void AddRunTimings(const RunJobReport& report) {
+  if (!jobTimings) return;
+  jobTimings->Add("level load", report.loadWallSeconds);
+  jobTimings->Add("drive", report.driveWallSeconds);
+}
+}  // namespace
 
 std::string App::ScenePath(const std::string& scene) {
   return (std::filesystem::path(DUSTLINE_DATA_DIR) / "scenes" / (scene + ".json")).string();
@@ -54,6 +68,8 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
 
+  JobTimings timings;
+  jobTimings = &timings;
   // The device storage lives in the data directory; when that cannot be made the
   // game still runs, on a storage kept in memory.
   if (!options.dataDirectory.empty()) Device::SetDataDirectory(options.dataDirectory);
@@ -65,6 +81,7 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
+  timings.End("storage open");
   // A given start time holds the device clock (and so the world clock's first
   // answer) there before boot; from then on each frame moves it on.
   const bool fixedClock = options.clockUnixSeconds.has_value();
@@ -86,15 +103,21 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
-    HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    HostServices services = HostServices::InstallFromDataDirectory(Device::DataDirectory());
+    // With no relay named, the first race connection starts one in this process.
+    if (services.rooms && services.rooms->Config().host.empty()) services.rooms->SetRelayStarter(StartLocalRelay);
+    timings.End("services");
     code = StartUp(out, err);
+    timings.End("boot to menu");
     if (code == kExitOk)
       code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    timings.Begin();
     // The world's queue of service answers goes with it: the last save push of
     // the session must be answered first, or the backend keeps an older save.
     PlayfabController::WaitForPendingPushes(PlayfabController::kQuitWaitSeconds);
     Engine::Shutdown();
     HostServices::UninstallAll();
+    StopLocalRelay();
   }
 
   if (fixedClock) {
@@ -111,6 +134,9 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   }
   DeviceStorage::SetCurrent(nullptr);
   storage.reset();
+  timings.End("shutdown");
+  jobTimings = nullptr;
+  if (options.timings) out << timings.Format();
   return code;
 }
 
@@ -146,6 +172,7 @@ int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& e
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
+    AddRunTimings(*report);
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     out << RunJob::Format(*report);
   }
@@ -156,17 +183,21 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
   for (int i = 0; i < options.runs; ++i) {
     std::string error;
     std::optional<RunJobReport> report;
+    const auto loadStart = std::chrono::steady_clock::now();
     if (LocationRunJob::Start(options.location, &error)) {
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
+      const auto loaded = std::chrono::steady_clock::now();
       for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
+      if (report) report->loadWallSeconds = std::chrono::duration<double>(loaded - loadStart).count();
     }
     if (!report) {
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
+    AddRunTimings(*report);
     out << RunJob::Format(*report);
     out << LocationRunJob::Report(options.location) << "\n";
   }

@@ -81,6 +81,12 @@ std::vector<CommandLineOption> MakeOptions() {
          o.scene = v;
          return std::nullopt;
        }},
+      {"--timings", "", "print the wall-clock time of each phase (storage open, services, boot to menu, "
+                        "level load, drive, shutdown)",
+       [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+         o.timings = true;
+         return std::nullopt;
+       }},
       {"--seconds", "N", "with --scene: simulated seconds to run (default: 10); with --level or --location: "
                          "the longest a run may take (default: 180)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {

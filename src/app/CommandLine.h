@@ -28,6 +28,7 @@ struct AppOptions {
   int clockUtcOffsetSeconds = 0;
   std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
+  bool timings = false;  // print the wall-clock time of each phase of the job
 };
 
 struct CommandLineOption {

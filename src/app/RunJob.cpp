@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 namespace {
 
 const char* EndingName(RunEnd end) {
@@ -34,12 +36,16 @@ const char* EndingName(RunEnd end) {
 }  // namespace
 
 std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSeconds, std::string& error) {
+  const auto loadStart = std::chrono::steady_clock::now();
   if (!SceneManager::LoadScene(level)) {
     error = fmt::format("level \"{}\" did not load", level);
     return std::nullopt;
   }
+  const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
-  return DriveLoaded(maxSeconds, error);
+  std::optional<RunJobReport> report = DriveLoaded(maxSeconds, error);
+  if (report) report->loadWallSeconds = loaded;
+  return report;
 }
 
 std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
@@ -49,6 +55,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
+  const auto driveStart = std::chrono::steady_clock::now();
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
@@ -100,6 +107,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.record = ProgressStore::GetInt("record" + level, 0);
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
+  report.driveWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
   return report;
 }
 

@@ -23,6 +23,8 @@ struct RunJobReport {
   std::string road;     // a generated level's road line ("" on a laid-out level)
   std::string cans;     // the endless level's fuel cans ("" elsewhere)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
+  double loadWallSeconds = 0;   // wall-clock time of loading the level
+  double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };
 
 class RunJob {

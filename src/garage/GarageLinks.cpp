@@ -1,5 +1,7 @@
 #include "garage/GarageLinks.h"
 
+#include "garage/UI_Upgrades.h"
+
 #include "online/ABController.h"
 #include "online/ABTest.h"
 #include "platform/log.h"
@@ -20,7 +22,7 @@ void GarageLinks::CarouselTryViewCarRepair() { Log::Debug("GarageLinks: no carou
 
 std::string GarageLinks::CarouselOfferCarName() { return ""; }
 
-bool GarageLinks::CanAdvertUpgrade() { return true; }
+bool GarageLinks::CanAdvertUpgrade() { return UI_Upgrades::IsCanADUpgrade(); }
 
 void GarageLinks::CameraHints(float distance, float height, float heightOffset) {
   Log::Debug("GarageLinks: no menu camera for hints {} {} {}", distance, height, heightOffset);

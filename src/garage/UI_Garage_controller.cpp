@@ -258,7 +258,7 @@ void UI_Garage_controller::SpawnCar_Single() {
 
 // --- adverts ---
 
-void UI_Garage_controller::BeginAds() {}
+void UI_Garage_controller::BeginAds() { SetShown(rewardedBlock, true); }
 
 void UI_Garage_controller::EndAds() {
   // The overlay stays until the advert service's block timer hides it.

@@ -17,6 +17,8 @@ class MP_Car : public Component {
   int viewID = 0;
 
   bool isFinish = false;  // this car has finished its race
+  float time = 0;         // race time in seconds
+  bool isTime = false;    // the race time runs
   bool isBot = false;
   std::string setupText;  // the CarInfoString the race car is set up from
 

@@ -1,41 +1,105 @@
 #pragma once
-// The race controller of a one-against-one race: the race state, the start
-// countdown and the flags that change how long the master waits for a second
-// player. Registered in `instance` in race scenes and after a race was started.
+// The race controller of a one-against-one race: the race state, the bot wait,
+// the start countdown, the time limit and the grace after the opponent's
+// finish, and who won. A persistent singleton: the first instance registers in
+// `instance` and survives scene loads; a later copy destroys its own object.
+// The master client decides the start; each client decides its own end.
 
 #include "platform/engine.h"
+#include "platform/rooms.h"
 
 #include <string>
 
 class MP_Car;
+class MP_Connect;
+class MP_Events;
 
-class MP_Controller : public Component {
+class MP_Controller : public Component, public RoomsListener {
  public:
   // The race states, stored and sent as their numbers.
   enum class MP_State : int { Connect = 0, WaitPlayer = 1, StartTimer = 2, Game = 3, GameOver = 4 };
 
   static inline Ref<MP_Controller> instance;
-  // Set by the multiplayer unlock tutorial and never cleared while the app runs:
-  // the master waits 2 s instead of 10 s for a second player before adding a bot.
-  static bool isTutor;
 
   MP_Controller();
   ~MP_Controller() override;
-  // A later copy destroys its object; the first one survives scene loads.
-  void Awake() override;
   MP_Controller(const MP_Controller&) = delete;
   MP_Controller& operator=(const MP_Controller&) = delete;
+  void Describe(FieldVisitor& f) override;
+  // A later copy destroys its object; the first one survives scene loads.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
+  // --- fields, in the race's order ---
+  float timerMaxForEndGame = 300;  // seconds left of the race's limit in Game
+  Ref<MP_Connect> mp_Connect;
+  Ref<MP_Events> mp_Events;
   MP_State state = MP_State::Connect;
+  bool isForce_StartMP = false;
+  bool isGoToNewRace = false;
+  bool isDontWaitBot = false;
+  bool isDontWaitStart = false;
+  std::string car;  // display name of the car to race; "" = the current multiplayer car
+  Ref<GameObject> car_my;
+  Ref<MP_Car> car_my_mp;
+  int car_my_viewID = 0;
+  Ref<GameObject> car_enemy;
+  Ref<MP_Car> car_enemy_mp;
+  bool isTimerSpawnBot = false;
+  float timerSpawnBot_curr = 0;
+  float timerSpawnBot_max = 30;  // set before each join; replaced when the map scene loads
+  bool isStartTimer = false;
   float startTimer_curr = 0;  // seconds left of the start countdown
-  bool isFriend = false;      // a named room: the master waits 600 s
-  bool destroyed = false;
+  float startTimer_max = 10;
+  bool isFinishTimer = false;
+  float finishTimer_curr = 0;
+  float finishTimer_max = 20;
+  bool isWin = true;
+  int reward_Money_Loose = 500;
+  int reward_Gold_Loose = 10;
+  int reward_Money_Win = 1000;
+  int reward_Gold_Win = 50;
+  std::string enemy_setupCar;  // the opponent's car record as last received
+  int animation_My = 0;
+  int animation_Enemy = 0;
+  // The first race after the multiplayer unlock tutorial: the master waits 2 s
+  // for a second player. Cleared when "menu" loads.
+  bool isTutor = false;
+  bool isFriend = false;  // a named room: the master waits 600 s
+  bool isStartTimerRespawn = false;
+  float startTimerRepsawn_curr = 0;
+  bool isGiveCraft = false;
 
   // Seconds the master waits for a second player before it adds a bot.
   float WaitForPlayerSeconds() const;
 
+  // --- the race's flow ---
+  void SetState(MP_State next);
+  void OnSceneLoaded(const Scene& scene);
+  // In the room, on its map: wait for the second player; the second player spawns at once.
+  void OnConnectedAndReady();
+  // The frame step, in the race's order: limit, bot timer, countdown, finish grace.
+  void Tick(float deltaTime);
+  // A car reached the finish or a fall checkpoint (`isFinish` / `isFall` of the checkpoint).
+  void PassCheckpoint(int viewID, bool isFinishCheckpoint, bool isFallCheckpoint);
+  // The time limit ran out: the car nearer to the finish wins, equal or alone a win.
+  // Distances are the cars' straight-line distances to the finish; < 0 for a missing car.
+  void EndByLimit(float myDistance, float enemyDistance);
+  // The race's time text of `seconds`: whole minutes and seconds, "MM:SS".
+  static std::string TimeText(float seconds);
+  // Prepares the next race; the rewards, the respawn countdown and the set-up flags stay.
+  void ResetParams();
+
+  // --- rooms callbacks ---
+  void OnPlayerEnteredRoom(const RoomPlayer& player) override;
+  void OnPlayerLeftRoom(const RoomPlayer& player) override;
+
   // The opponent's nickname shown over the bot's car; set by SpawnBot.
   std::string botName;
+  // The own race car's time text once it finished; the opponent's likewise.
+  std::string myTimeText, enemyTimeText;
 
   // Places the player's race car at the scene's respawn point (when the scene
   // has one) and binds the camera rig to it. Nothing without a car.
@@ -44,4 +108,11 @@ class MP_Controller : public Component {
   // race's bot car of `carName` and gives it a random nickname.
   // Returns the nickname ("" without a car).
   std::string SpawnBot(MP_Car* bot, const std::string& carName);
+
+ private:
+  void StartCountdown();
+  void FinishCar(MP_Car* finished, bool mine);
+  bool destroyed = false;
+  float configuredLimit = 300;  // timerMaxForEndGame as the scene set it
+  Rooms* registered = nullptr;
 };

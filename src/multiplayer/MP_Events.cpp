@@ -3,13 +3,121 @@
 #include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "core/TextTokens.h"
+#include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_Controller.h"
+#include "multiplayer/MultiplayerLinks.h"
 #include "platform/log.h"
+#include "platform/main_thread.h"
 
 
-MP_Events::MP_Events() { instance = this; }
+MP_Events::MP_Events() = default;
 
 MP_Events::~MP_Events() {
   if (instance.Get() == this) instance = nullptr;
+}
+
+void MP_Events::Awake() {
+  // A copy on a race object that its controller destroys must not take the slot.
+  if (!instance) instance = this;
+}
+
+void MP_Events::Start() { initEvents(); }
+
+void MP_Events::OnDestroy() {
+  destroyed = true;
+  if (registered && Rooms::IsInstalled() && &Rooms::Get() == registered) registered->RemoveCallbackTarget(this);
+  registered = nullptr;
+}
+
+void MP_Events::initEvents() {
+  if (subscribed || destroyed) return;
+  subscribed = true;
+  registered = &Rooms::Get();
+  registered->AddCallbackTarget(this);
+  if (!raise)
+    raise = [](const RaceEvent& e) {
+      Rooms::Get().RaiseEvent(e.code, e.isList ? EventContent::List(e.content) : EventContent::Text(e.content.empty() ? "" : e.content[0]));
+    };
+}
+
+bool MP_Events::IsMaster() const {
+  if (Rooms::IsInstalled() && Rooms::Get().InRoom()) return Rooms::Get().IsMasterClient();
+  return isMasterClient;
+}
+
+bool MP_Events::Reject(int code, int sender, const char* why) const {
+  Log::Warning("MP_Events: event {} from actor {} ignored: {}", code, sender, why);
+  return false;
+}
+
+bool MP_Events::SenderOwnsRaceCar(int viewId, int sender) const {
+  MP_Controller* race = MP_Controller::instance;
+  if (!race) return false;
+  const bool raceCar = (viewId != 0 && viewId == race->car_my_viewID) ||
+                       (race->car_enemy_mp && race->car_enemy_mp->viewID == viewId);
+  if (!raceCar) return false;
+  auto view = Rooms::Get().FindView(viewId);
+  return view && view->OwnerActorNumber() == sender;
+}
+
+void MP_Events::OnEventHandler(int code, const EventContent& content, int sender) {
+  if (destroyed) return;
+  const RaceEvent event{uint8_t(code), content.isList, content.texts};
+  if (code < 0 || code > 255 || !IsWellFormed(event)) return (void)Reject(code, sender, "malformed");
+  for (const auto& item : content.texts)
+    if (item.size() > 1024) return (void)Reject(code, sender, "an item over 1 kB");
+  MP_Controller* race = MP_Controller::instance;
+  Rooms& rooms = Rooms::Get();
+  const RoomState* room = rooms.CurrentRoom();
+  const int me = rooms.LocalActorNumber();
+  const int master = room ? room->masterActor : 0;
+  auto viewOf = [&](size_t i) { return TextTokens::ParseInt(content.texts[i]).value_or(0); };
+  switch (code) {
+    case RaceEvent::StartTimer:
+      if (sender != master) return (void)Reject(code, sender, "only the master starts the race");
+      if (!race || race->state == MP_Controller::MP_State::GameOver) return;
+      race->SetState(MP_Controller::MP_State::StartTimer);
+      return;
+    case RaceEvent::Bomb:
+    case RaceEvent::Checkpoint:
+    case RaceEvent::Nitro:
+    case RaceEvent::Bang:
+    case RaceEvent::Smile: {
+      const int viewId = viewOf(0);
+      if (!SenderOwnsRaceCar(viewId, sender)) return (void)Reject(code, sender, "not a race car of the sender");
+      MultiplayerLinks::RaceCarEvent(code, viewId, content.texts.size() > 1 ? content.texts[1] : "");
+      return;
+    }
+    case RaceEvent::Ready:
+      if (!IsMaster() || sender == me) return;
+      if (!race || race->state != MP_Controller::MP_State::WaitPlayer)
+        return (void)Reject(code, sender, "readiness outside the wait");
+      if (!readyActors.insert(sender).second) return (void)Reject(code, sender, "readiness twice");
+      MultiplayerLinks::SpawnRaceCar();
+      MainThread::PostAfterSeconds(1, [self = Ref<MP_Events>(this)] {
+        if (self) self->Send_StartTimer();
+      });
+      return;
+    case RaceEvent::SetupCar: {
+      if (!content.isList) {
+        if (sender != me && race) race->enemy_setupCar = content.texts[0];
+        return;
+      }
+      if (sender == me) return;  // the own record coming back
+      if (content.texts[0] != std::to_string(sender)) return (void)Reject(code, sender, "a record for another side");
+      if (race) race->enemy_setupCar = content.texts[1];
+      MultiplayerLinks::ApplyEnemySetup(content.texts[1]);
+      return;
+    }
+    case RaceEvent::SetupDriver: {
+      const bool bot = content.texts[0] == kBotPlayerId;
+      if (bot ? sender != master : content.texts[0] != std::to_string(sender))
+        return (void)Reject(code, sender, "a figure for another side");
+      MultiplayerLinks::SetupDriver(content.texts, !bot && sender == me);
+      return;
+    }
+    default: return;  // 4 and anything else: nothing
+  }
 }
 
 void MP_Events::Raise(const RaceEvent& event) {
@@ -18,7 +126,7 @@ void MP_Events::Raise(const RaceEvent& event) {
 }
 
 void MP_Events::Send_StartTimer() {
-  if (!isMasterClient) return;
+  if (!IsMaster()) return;
   Raise(RaceEvent::Text(RaceEvent::StartTimer, "startTimer"));
 }
 
@@ -41,7 +149,7 @@ void MP_Events::Send_Smile(const std::string& carID, const std::string& smileID)
 }
 
 void MP_Events::Send_Ready() {
-  if (isMasterClient) return;
+  if (IsMaster()) return;
   Raise(RaceEvent::Text(RaceEvent::Ready, "ready"));
 }
 

@@ -5,12 +5,14 @@
 // sender's own car, so both clients apply the same events in the same order.
 
 #include "platform/engine.h"
+#include "platform/rooms.h"
 #include "multiplayer/RaceEvent.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
-class MP_Events : public Component {
+class MP_Events : public Component, public RoomsListener {
  public:
   static inline Ref<MP_Events> instance;
   // The bot's player id in events.
@@ -21,9 +23,28 @@ class MP_Events : public Component {
   MP_Events(const MP_Events&) = delete;
   MP_Events& operator=(const MP_Events&) = delete;
 
-  // Raises an event reliably to every client of the room, the sender included.
+  // The surviving copy registers in `instance` and subscribes once.
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Raises an event reliably to every client of the room, the sender included;
+  // the rooms client's event unless a test replaced it.
   std::function<void(const RaceEvent&)> raise;
+  // Outside a room (tests), whether this client counts as the master.
   bool isMasterClient = false;
+  // The rooms client's master role while in a room, else isMasterClient.
+  bool IsMaster() const;
+
+  // Subscribes OnEventHandler to the rooms client's events, once.
+  void initEvents();
+  // A received event with the relay's sender. Checked before any effect: the
+  // content must parse, a car named must be one of the race's two and belong to
+  // the sender, the start only from the master, readiness once per other actor
+  // on the master while it waits, a set-up only for the sender's own side (or
+  // the bot's, from the master). Rejects are logged with code and sender.
+  void OnEventHandler(int code, const EventContent& content, int sender);
+  void OnEvent(int code, const EventContent& content, int sender) override { OnEventHandler(code, content, sender); }
 
   void Send_StartTimer();
   void Send_Bomb(const std::string& carID, const std::string& objID);
@@ -47,4 +68,11 @@ class MP_Events : public Component {
 
  private:
   void Raise(const RaceEvent& event);
+  bool Reject(int code, int sender, const char* why) const;
+  // Whether `viewId` names a race car the relay says `sender` owns.
+  bool SenderOwnsRaceCar(int viewId, int sender) const;
+  bool destroyed = false;
+  bool subscribed = false;
+  Rooms* registered = nullptr;
+  std::set<int> readyActors;  // actors whose readiness the master took
 };

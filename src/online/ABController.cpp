@@ -52,6 +52,21 @@ void ABController::Start() {
   RemoteSettings::Get().ForceUpdate();
 }
 
+std::string ABController::TestRandom() {
+  std::vector<int> counts(5, 0);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<std::shared_ptr<ABTest>> candidates;
+    for (int chance : {5, 10, 15, 20}) {
+      candidates.push_back(std::make_shared<ABTest>("Test_Random", "Variant_" + std::to_string(chance), chance, ""));
+    }
+    if (const auto pick = TrySetActiveVariant(candidates); pick && *pick < counts.size()) ++counts[*pick];
+  }
+  std::string text;
+  for (size_t i = 0; i < counts.size(); ++i) text += (i ? "/" : "") + std::to_string(counts[i]);
+  Log::Debug("TestRandom: {}", text);
+  return text;
+}
+
 int ABController::Random100() const {
   if (randomPercent) return randomPercent();
   static std::mt19937 engine{std::random_device{}()};

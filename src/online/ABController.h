@@ -67,6 +67,9 @@ class ABController : public Component {
   // The assigned tests as "test/variant" joined by ","; "null" for none.
   std::string GetAssignmentText() const;
 
+  // 3000 weighted picks over variants of 5, 10, 15 and 20 % (and the "control"
+  // rest of 50 %); the counts per variant joined by "/" (also logged).
+  std::string TestRandom();
   // The weighted pick over candidates of one test ("control" fills up to 100 %).
   std::optional<size_t> TrySetActiveVariant(std::vector<std::shared_ptr<ABTest>>& candidates);
 

@@ -6,6 +6,7 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/CarRepairController.h"
 #include "online/ABController.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 std::function<std::string()> ABTest::currentCarSource;
@@ -95,6 +96,15 @@ void ABTest::SetActive() {
     ProgressStore::SetString("ABTest", ABController::instance->GetAssignmentText());
   }
   Log::Debug("SetActive ABTest: {} {}", nameTest, nameVariant);
+}
+
+bool ABTest::TrySetActive(const std::function<int()>& percent) {
+  if (isTrySetActive) return isActive;
+  isTrySetActive = true;
+  const int r = percent ? percent() : Random::Range(0, 100);
+  isActive = chance >= r;
+  Log::Debug("TrySetActive ABTest: {} {} chance {} draw {} -> {}", nameTest, nameVariant, chance, r, isActive);
+  return isActive;
 }
 
 void ABTest::SetActiveAsApplied() {

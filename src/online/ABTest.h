@@ -46,6 +46,9 @@ class ABTest {
 
   void SetActive();
   void SetActiveAsApplied();
+  // A single chance draw, once per record: active when `chance` reaches a draw
+  // of 0..99 (`percent`; absent: a random one). Later calls answer the first draw.
+  bool TrySetActive(const std::function<int()>& percent = {});
 
   bool SameAs(const ABTest& other) const;
 };

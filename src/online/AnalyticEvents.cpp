@@ -2,6 +2,9 @@
 
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
+#include "online/FBController.h"
+#include "platform/analytics.h"
+#include "platform/log.h"
 #include "rewards/GameClock.h"
 
 #include <cmath>
@@ -64,10 +67,60 @@ void AnalyticEvents::SessionLong() {
 }
 
 void AnalyticEvents::Build(std::string eventName, Params params) {
-  // No analytics service is attached: the event is built and dropped.
+  // Amounts and statuses go to the record as numbers; every other value is text.
+  nlohmann::json record = nlohmann::json::object();
+  for (const auto& [key, value] : params) {
+    const bool number = key == "Value" || key == "Status" || key == "Hard_Value";
+    const auto n = number ? TextTokens::ParseLong(value) : std::nullopt;
+    if (n) record[key] = *n;
+    else record[key] = value;
+  }
+  Analytics::Get().Record(eventName, record);
   lastEventName = std::move(eventName);
   lastParams = std::move(params);
 }
+
+void AnalyticEvents::IAP(const std::string& transactionId, float price, const std::string& productId,
+                         const std::string& currencyCode) {
+  Log::Debug("complete iap {} {}", transactionId, productId);
+  iap_id = productId;
+  iap_transactionID = transactionId;
+  iap_price = price;
+  iap_isoCurrencyCode = currencyCode;
+  if (!isTest && FBController::instance) FBController::instance->logPurchase(productId, price, currencyCode);
+}
+
+void AnalyticEvents::Hard_Pack(const std::string& name, int goldValue, const std::string& placementName, float price,
+                               const std::string& currencyCode, const std::string& transactionId) {
+  iap_nameEvent = "Hard" + name;
+  iap_price = price;
+  iap_isoCurrencyCode = currencyCode;
+  iap_transactionID = transactionId;
+  Build(iap_nameEvent, {{"Name", name}, {"Placement", placementName}, {"Hard_Value", std::to_string(goldValue)}});
+}
+
+void AnalyticEvents::Offer(const std::string& name, const std::string& placementName, float price,
+                           const std::string& currencyCode, const std::string& transactionId) {
+  iap_nameEvent = "Offer_" + name;
+  iap_price = price;
+  iap_isoCurrencyCode = currencyCode;
+  iap_transactionID = transactionId;
+  Build(iap_nameEvent, {{"Name", name}, {"Placement", placementName}});
+}
+
+void AnalyticEvents::Ad_FB(const std::string& status, const std::string& type) {
+  // A click is one event whatever the advert; a finish is named by the advert's kind.
+  Build(status == "click" ? "AdClick" : type + "_finish", {{"Type", type}, {"Status", status}});
+}
+
+std::string AnalyticEvents::GenRandomString(int length) {
+  static const std::string kLetters = "QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm0123456789";
+  std::string out;
+  for (int i = 0; i < length; ++i) out += kLetters[static_cast<size_t>(Random::Range(0, static_cast<int>(kLetters.size())))];
+  return out;
+}
+
+void AnalyticEvents::CheckRewardedCount() { (void)ProgressStore::GetInt("countRewarded", 0); }
 
 void AnalyticEvents::CurrencyFlow(const std::string& eventName, int value, const std::string& gained,
                                   const std::string& spend) {

@@ -1,10 +1,10 @@
 #pragma once
 // The one place gameplay reports analytics events: currency gained or spent with
 // a reason, a car gained, a location started, failed or finished, a daily mode,
-// an advert. No analytics service is connected: each hook builds its parameter
-// map and drops it (the last one is kept for inspection). A few hooks keep the
-// install-attribution counters in the progress store, and the component measures
-// the session length.
+// an advert. Each hook builds its parameter map and hands it to the analytics
+// record (platform/analytics.h; the last one is also kept for inspection). A
+// few hooks keep the install-attribution counters in the progress store, and
+// the component measures the session length.
 
 #include "platform/engine.h"
 #include <cstdint>
@@ -54,6 +54,23 @@ class AnalyticEvents : public Component {
   void AdjustLocation() {}
   void Social(const std::string& text) { (void)text; }
   void Ad_Click(const std::string& kind) { (void)kind; }
+  // A completed store purchase: logged, and passed to the social network's
+  // purchase hook unless this is a test build.
+  void IAP(const std::string& transactionId, float price, const std::string& productId,
+           const std::string& currencyCode);
+  // A gold pack bought: event "Hard" + the pack's name.
+  void Hard_Pack(const std::string& name, int goldValue, const std::string& placementName, float price,
+                 const std::string& currencyCode, const std::string& transactionId);
+  // An offer bought: event "Offer_" + the offer's name.
+  void Offer(const std::string& name, const std::string& placementName, float price,
+             const std::string& currencyCode, const std::string& transactionId);
+  // The social network's advert events: status "click" gives "AdClick", any
+  // other "Rew_finish" or "Int_finish" by the advert's type.
+  void Ad_FB(const std::string& status, const std::string& type);
+  // `length` characters of upper and lower case letters and digits.
+  static std::string GenRandomString(int length);
+  // Reads "countRewarded"; nothing follows from it.
+  void CheckRewardedCount();
 
   // "Location_3_9" -> "027"; "" when the id does not name an area and a number.
   static std::string LocationNumberText(const std::string& locationId);
@@ -70,6 +87,9 @@ class AnalyticEvents : public Component {
   float timerSession = 0;
   int64_t sumLongSessions = 0;
   std::string placement;
+  // The last purchase reported (IAP, Hard_Pack, Offer).
+  std::string iap_id, iap_nameEvent, iap_transactionID, iap_isoCurrencyCode;
+  float iap_price = 0;
   bool destroyed = false;
 
   // The last event built (name and parameters), kept only for inspection.

@@ -32,3 +32,5 @@ void FBController::Awake() {
 }
 
 DUSTLINE_COMPONENT(FBController)
+
+void FBController::OnHideUnity(bool isGameShown) { Time::timeScale = isGameShown ? 1.0f : 0.0f; }

@@ -19,6 +19,8 @@ class FBController : public Component {
 
   void LogCompletedTutorialEvent(const std::string& contentId, int success);
   void logPurchase(const std::string& product, float price, const std::string& currency);
+  // The social network's overlay covers or uncovers the game: time stops while covered.
+  void OnHideUnity(bool isGameShown);
 
   std::map<std::string, std::string> lastParams;  // kept only for inspection
   bool destroyed = false;

@@ -147,8 +147,10 @@ void CheckAssignment(const std::string& stored) {
   ABController* ab = ABController::instance;
   if (ab == nullptr) return;
   if (stored.empty() || stored == "wait" || stored == "null") {
+    // "null" is an assignment that drew nothing yet: it is checked as such, so
+    // forced tests and newly eligible ones still reach an offline player.
     ab->isWait = true;
-    ab->CheckRemoteSettings("", false);
+    ab->CheckRemoteSettings(stored == "null" ? "null" : "", false);
   } else {
     ab->CheckRemoteSettings(stored, false);
   }
@@ -215,6 +217,7 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
     const int remoteVersion = TextTokens::IntOr(*version, INT32_MIN);
     if (remoteVersion > local) {
       ProgressStore::SetInt("SaveVersion", remoteVersion);
+      DataForCloudSaveController::SaveVersion = remoteVersion;
     } else {
       localWins = true;
       LoadLocalData();

@@ -250,6 +250,8 @@ class Backend {
   // --- health ---
   // Whether the backend would answer right now (used by the reachability verifier).
   virtual bool Answers() const = 0;
+  // The host its player-file addresses lie on; an address elsewhere is not the backend's.
+  virtual std::string FileHost() const { return "127.0.0.1"; }
 
   // --- the installed backend ---
   // The installed implementation; without one, a local in-memory backend is made on first use.
@@ -265,6 +267,9 @@ class Backend {
 class PlainHttp {
  public:
   static void Get(const std::string& url, std::function<void(const std::string& bytes)> ok,
+                  std::function<void(const ServiceError&)> failed);
+  // The same, failing with "Download too large" past `maxBytes` (at most 64 MiB).
+  static void Get(const std::string& url, size_t maxBytes, std::function<void(const std::string& bytes)> ok,
                   std::function<void(const ServiceError&)> failed);
   static void Put(const std::string& url, const std::string& bytes, std::function<void()> ok,
                   std::function<void(const ServiceError&)> failed);

@@ -17,16 +17,21 @@
 //   "worldClock":    {"address": "http://127.0.0.1:8080/now", "timeoutSeconds": 5, "maxSkewSeconds": 0},
 //   "taskBoard":     {"outbox": "...", "address": "", "reportTypes": ["Bug"], "lists": {"Bug": "Bugs"}},
 //   "reachability":  {"verdict": "follow"|"NetVerified"|"Offline"|"Error"|"Mismatch"|"PendingVerification",
-//                     "pendingFrames": 1, "link": "wifi"|"carrier"|"none"}
+//                     "pendingFrames": 1, "link": "wifi"|"carrier"|"none"},
+//   "analytics":     {"file": "analytics.jsonl", "maxBytes": 4194304, "enabled": true},
+//   "rooms":         {"host": "127.0.0.1", "port": 7777, "connectTimeoutSeconds": 5}
+//                    (no host: the game starts its own relay on 127.0.0.1 when a race first needs one)
 // }
 // Relative file names are taken from the configuration file's folder. A
 // missing file gives the defaults; a malformed one, or a field of the wrong
 // type, is logged and the defaults stand for what could not be read.
 
 #include "platform/ads/LocalAds.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/game_services/LocalGameServices.h"
 #include "platform/reachability/LocalReachability.h"
+#include "platform/rooms/RoomsClient.h"
 #include "platform/remote_settings/LocalRemoteSettings.h"
 #include "platform/store/LocalStore.h"
 #include "platform/task_board/LocalTaskBoard.h"
@@ -45,6 +50,8 @@ struct HostConfig {
   LocalWorldClockConfig worldClock;
   LocalTaskBoardConfig taskBoard;
   LocalReachabilityConfig reachability;
+  LocalAnalyticsConfig analytics;
+  RoomsClientConfig rooms;
   std::vector<std::string> problems;  // what could not be read, for the log and tests
 
   // The file's name inside the data directory.
@@ -69,6 +76,8 @@ class HostServices {
   std::shared_ptr<LocalWorldClock> worldClock;
   std::shared_ptr<LocalTaskBoard> taskBoard;
   std::shared_ptr<LocalReachability> reachability;
+  std::shared_ptr<LocalAnalytics> analytics;
+  std::shared_ptr<RoomsClient> rooms;
 
   // Makes every stand-in from `config` and installs it as the service's Get().
   static HostServices InstallAll(const HostConfig& config);

@@ -25,7 +25,7 @@ FuelTicketController::~FuelTicketController() {
 
 int64_t FuelTicketController::GetTimestampDefault() const { return GameClock::NowUnixOrDevice(); }
 
-int64_t FuelTicketController::GetTimeInSec(int64_t stamp) const { return stamp - GetTimestampDefault(); }
+int64_t FuelTicketController::GetTimeInSec(int64_t stamp) const { return GameClock::SecondsBetween(GetTimestampDefault(), stamp); }
 
 void FuelTicketController::Credit(Currency currency, int amount) {
   // The profile's currency change clamps the pool and stores the count.
@@ -132,10 +132,13 @@ void FuelTicketController::CatchUpSingle() {
 std::string FuelTicketController::HubLabel(Currency fuelType) {
   const bool single = fuelType == Currency::FuelSingle;
   if (!(single ? isOnOffline : isOnMP)) return "";
-  const int count = single ? fuel_Single : fuel_MP;
   const int max = single ? fuel_Single_Max : fuel_MP_Max;
+  if ((single ? fuel_Single : fuel_MP) >= max) return std::to_string(max) + "/" + std::to_string(max);
+  // The poll may credit, so the count is read after it.
+  const std::string timer = GetTimerAsString(fuelType);
+  const int count = single ? fuel_Single : fuel_MP;
   std::string text = std::to_string(count) + "/" + std::to_string(max);
-  if (count < max) text += " +" + std::to_string(numAddFuel) + " (" + GetTimerAsString(fuelType) + ")";
+  if (count < max) text += " +" + std::to_string(numAddFuel) + " (" + timer + ")";
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include "rewards/GameClock.h"
 
+#include "core/TimeStamp.h"
+
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/world_clock.h"
@@ -178,11 +180,7 @@ int64_t GameClock::NowUnixOrDevice() {
   return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
 }
 
-int64_t GameClock::SecondsBetween(int64_t a, int64_t b) {
-  int64_t out = 0;
-  if (!__builtin_sub_overflow(b, a, &out)) return out;
-  return b > a ? INT64_MAX : INT64_MIN;
-}
+int64_t GameClock::SecondsBetween(int64_t a, int64_t b) { return TimeStamp::Until(b, a); }
 
 void GameClock::Awake() {
   if (destroyed) {

@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "run/BonusController.h"
 #include "run/CheckPoint.h"
+#include "run/Elevator.h"
 #include "run/FlipController.h"
 #include "run/LevelController.h"
 #include "run/TrickDetect.h"
@@ -54,11 +55,16 @@ void HeadController::ReleaseWinch() {
   if (UI_Controller::instance) UI_Controller::instance->CloseWinch();
 }
 
-bool HeadController::IsIgnoredHit(int layer, const GameObject* root) {
-  if (layer == kIgnoredLayerA || layer == kIgnoredLayerB || root == nullptr) return true;
-  // Checkpoint volumes are triggers the ray already skips; a solid part of a
-  // checkpoint object (a gate post) still never kills the driver.
-  return root->GetComponentInChildren<CheckPoint>(true) != nullptr;
+bool HeadController::IsIgnoredHit(int layer, const GameObject* hitObject) {
+  if (layer == kIgnoredLayerA || layer == kIgnoredLayerB || hitObject == nullptr) return true;
+  // A solid part of a checkpoint (a gate post) or of a lift (its walls) never
+  // kills the driver: the hit object or one of its parents carries it. A road
+  // block's ground beside the block's checkpoint does.
+  for (const Transform* t = hitObject->transform; t != nullptr; t = t->Parent()) {
+    const GameObject* go = t->gameObject;
+    if (go->GetComponent<CheckPoint>() != nullptr || go->GetComponent<Elevator>() != nullptr) return true;
+  }
+  return false;
 }
 
 void HeadController::CountFlip(float qx) {
@@ -98,14 +104,14 @@ void HeadController::Crash() {
   wasCrash = true;
 }
 
-void HeadController::HeadHit(bool hit, int layer, GameObject* root) {
+void HeadController::HeadHit(bool hit, int layer, GameObject* hitObject) {
   if (!hit) {
     isCollideHead = false;
     return;
   }
   const LevelController* level = LevelController::instance;
   const bool resultOpen = level != nullptr && level->resultShown;
-  if (resultOpen || IsIgnoredHit(layer, root)) {
+  if (resultOpen || IsIgnoredHit(layer, hitObject)) {
     isCollideHead = false;
     ReleaseWinch();
     return;
@@ -123,8 +129,8 @@ void HeadController::Bang(const MP_Car* car) {
   if (MP_Events::instance) MP_Events::instance->Send_Bang(std::to_string(car->viewID));
 }
 
-void HeadController::RaceHit(bool hit, int layer, GameObject* root, const MP_Car* car) {
-  if (!hit || IsIgnoredHit(layer, root)) {
+void HeadController::RaceHit(bool hit, int layer, GameObject* hitObject, const MP_Car* car) {
+  if (!hit || IsIgnoredHit(layer, hitObject)) {
     isCollideHead = false;
     return;
   }
@@ -174,18 +180,18 @@ void HeadController::Step(float dt) {
   RaycastHit hit;
   const bool any = Physics::RaycastIgnoring(rb.Get(), transform->Position(), transform->Up(), hit, length,
                                             PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore);
-  GameObject* root = nullptr;
+  GameObject* hitObject = nullptr;
   int layer = 0;
   if (any && hit.gameObject != nullptr) {
     layer = hit.gameObject->layer;
-    root = hit.gameObject->transform->Root()->gameObject;
+    hitObject = hit.gameObject;
   }
   const MP_Car* raceCar = RaceCar();
   if (levelRun) {
-    HeadHit(any, layer, root);
+    HeadHit(any, layer, hitObject);
     if (wasCrash) return;
   } else {
-    RaceHit(any, layer, root, raceCar);
+    RaceHit(any, layer, hitObject, raceCar);
   }
 
   // A flip whose step also had a counted head hit is no trick.

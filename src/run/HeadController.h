@@ -49,16 +49,16 @@ class HeadController : public Component {
   // The flip rule on the x part of the car's rotation quaternion.
   void CountFlip(float qx);
   // What the head ray met in a level run: `hit` false for nothing; the hit
-  // object's layer and root.
-  void HeadHit(bool hit, int layer, GameObject* root);
+  // object and its layer.
+  void HeadHit(bool hit, int layer, GameObject* hitObject);
   // The same in a race; `car` is this car's race identity (none: no network view).
-  void RaceHit(bool hit, int layer, GameObject* root, const MP_Car* car);
+  void RaceHit(bool hit, int layer, GameObject* hitObject, const MP_Car* car);
   // The stuck-upside-down rule and the bang re-arm (steps after the ray).
   void StuckStep(float dt, float speed, const MP_Car* car);
 
-  // A hit the sensor never counts: pass-through layers, no root, or a root that
-  // is a checkpoint or carries one.
-  static bool IsIgnoredHit(int layer, const GameObject* root);
+  // A hit the sensor never counts: pass-through layers, no object, or an object
+  // that is, or lies under, a checkpoint or a lift.
+  static bool IsIgnoredHit(int layer, const GameObject* hitObject);
 
   static bool IsUpsideDown(float qx) { return (qx > -0.75f && qx < -0.65f) || (qx > 0.55f && qx < 0.75f); }
   static bool IsUpright(float qx) { return qx > -0.11061f && qx < 0.1154f; }

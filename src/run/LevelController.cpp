@@ -15,7 +15,9 @@
 #include "run/CameraController.h"
 #include "run/CheckPoint.h"
 #include "run/CheckpointController.h"
+#include "run/DynamicObj.h"
 #include "run/FuelController.h"
+#include "run/GenarationLevel.h"
 #include "run/LocationQuest.h"
 #include "run/TrickDetect.h"
 #include "run/VehicleRules.h"
@@ -212,12 +214,27 @@ void LevelController::RespCar() {
   SetupQuest();
 }
 
-void LevelController::SetDynamic() {}
+void LevelController::SetDynamic() {
+  // An older generated level makes and removes its blocks itself.
+  if (GenarationLevel::instance) return;
+  dos.clear();
+  for (Rigidbody* body : Object::FindObjectsOfType<Rigidbody>(true)) {
+    if (body->gameObject->CompareTag("Player")) continue;
+    DynamicObj* d = body->gameObject->GetComponent<DynamicObj>();
+    if (d == nullptr) d = body->gameObject->AddComponent<DynamicObj>();
+    d->SetPosition();
+    dos.push_back(d);
+  }
+}
 
 void LevelController::ResetDynamic() {
   Log::Debug("ResetDynamic");
+  if (GenarationLevel::instance) return;
   LocationQuest::ResetDynamic(*this);
   countCrash += 1;
+  for (auto& d : dos) {
+    if (d) d->Restart();
+  }
 }
 
 void LevelController::SetTrailer() {

@@ -19,6 +19,7 @@
 
 class CameraController;
 class CheckPoint;
+class DynamicObj;
 class FuelController;
 class GameObject;
 class VehicleRules;
@@ -71,6 +72,7 @@ class LevelController : public Component {
   int loc_task_money = 0, loc_task_exp = 0;
   bool isFinishQuest = false;
   Ref<GameObject> questParent_Flips, questParent_HP, questParent_Keys, questParent_Push;
+  std::vector<Ref<DynamicObj>> dos;  // the level's loose and moving bodies, put back at every respawn
 
   // --- what the result screen shows (texts of the last CheckRecord) ---
   int distance = 0;  // the run distance d of the last CheckRecord

@@ -105,9 +105,19 @@ TEST_F(AppTest, TheDefaultRunBanksItsRewardAcrossStarts) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
   };
   ASSERT_GT(banked(first.out), 0);
-  Outcome second = RunDustline({"--data", dir});
+  // The second start also reports the wall-clock time of each phase of the job.
+  Outcome second = RunDustline({"--data", dir, "--timings"});
   ASSERT_EQ(second.code, App::kExitOk) << second.err;
   EXPECT_EQ(banked(second.out), banked(first.out) + reward(second.out));
+  EXPECT_EQ(first.out.find("timings:"), std::string::npos);
+  const auto line = second.out.find("timings:");
+  ASSERT_NE(line, std::string::npos) << second.out;
+  size_t at = line;
+  for (const char* phase : {"storage open", "services", "boot to menu", "level load", "drive", "shutdown", "total"}) {
+    at = second.out.find(phase, at);
+    EXPECT_NE(at, std::string::npos) << phase << " missing or out of order in " << second.out.substr(line);
+    if (at == std::string::npos) break;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "garage/GarageController.h"
 #include "garage/UI_Garage_controller.h"
 #include "online/StartupJob.h"
+#include "platform/ads/LocalAds.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -33,6 +34,7 @@ struct HubSceneTest : ::testing::Test {
   }
   void TearDown() override {
     Engine::Shutdown();
+    Ads::Uninstall();
     DeviceStorage::SetCurrent(nullptr);
     storage.reset();
     Device::Reset();
@@ -52,6 +54,10 @@ struct HubSceneTest : ::testing::Test {
     LocalReachabilityConfig reach;
     reach.verdict = ReachabilityStatus::NetVerified;
     Reachability::Install(std::make_shared<LocalReachability>(reach));
+    LocalAdsConfig adverts;  // a phone with memory enough and a link the adverts accept
+    adverts.memoryMB = 4000;
+    adverts.link = NetworkLink::LocalArea;
+    Ads::Install(std::make_shared<LocalAds>(adverts));
     std::string error;
     ASSERT_TRUE(StartupJob::Run(20, error)) << error;
     ASSERT_TRUE(SceneManager::LastLoadErrors().empty()) << SceneManager::LastLoadErrors()[0];
@@ -117,6 +123,35 @@ TEST_F(HubSceneTest, TopBarGateShowroomAndPaintOnTheShippedMenu) {
   EXPECT_NEAR(paint.r, bought.r, 0.01f);
   EXPECT_NEAR(paint.g, bought.g, 0.01f);
   EXPECT_NEAR(paint.b, bought.b, 0.01f);
+}
+
+TEST_F(HubSceneTest, UpgradeWindowBuysTheNextLevelForCoinsAndForAnAdvert) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    ProgressStore::SetInt("money", 30000);
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  Tap("Hub/winMain/btnGarage");
+  Tap("Hub/winCars/panelUpg/btnUpg_fuel");
+  EXPECT_EQ(Label("Hub/winUpgrade/level"), "Level 0/20");
+  EXPECT_EQ(Label("Hub/winUpgrade/price"), "1000");
+  EXPECT_EQ(Label("Hub/winUpgrade/panelFuel/upgFuel").back(), 'L');
+  Tap("Hub/winUpgrade/btnBuy");
+  EXPECT_EQ(Label("Hub/winUpgrade/level"), "Level 1/20");
+  EXPECT_EQ(Label("Hub/winUpgrade/price"), "2000");
+  EXPECT_EQ(Label("Hub/winHead/moneyText"), "29000");
+  Tap("Hub/winUpgrade/adsButton");
+  Engine::RunSeconds(1);  // the video plays and pays
+  EXPECT_EQ(Label("Hub/winUpgrade/level"), "Level 2/20");
+  EXPECT_EQ(ProgressStore::GetInt("numADUpgrade"), 1);
+  EXPECT_EQ(Label("Hub/winHead/moneyText"), "29000");
+  Tap("Hub/winUpgrade/btnClose");
+  EXPECT_EQ(Label("Hub/winCars/panelUpg/fuelLevel"), "Level 2/20");
+  EXPECT_EQ(Label("Hub/winCars/panelUpg/btnUpg_fuel/fuelPrice"), "3000");
 }
 
 }  // namespace

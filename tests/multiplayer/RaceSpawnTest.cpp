@@ -20,7 +20,6 @@ struct RaceSpawnTest : ::testing::Test {
   MP_Controller* controller = nullptr;
   void SetUp() override {
     PlayerInfo::Reset();
-    MP_Controller::isTutor = false;
     controller = GameObject::Create("MP")->AddComponent<MP_Controller>();
   }
   void TearDown() override { PlayerInfo::Reset(); }

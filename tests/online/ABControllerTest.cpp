@@ -127,3 +127,31 @@ TEST_F(ABControllerTest, FirstCheckArmsOneRecheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ABControllerTest, ARecordDrawsItsChanceOnceAndTheTestDrawSumsToItsCount) {
+  ABTest test("Test_Bonus", "Variant_Bonus_1", 30, "3");
+  EXPECT_TRUE(test.TrySetActive([] { return 30; }));  // the boundary is inside
+  EXPECT_TRUE(test.TrySetActive([] { return 99; }));  // drawn once: the first answer stands
+  ABTest missed("Test_Bonus", "Variant_Bonus_2", 30, "3");
+  EXPECT_FALSE(missed.TrySetActive([] { return 31; }));
+
+  ab.randomPercent = nullptr;  // the engine's own draws
+  const std::vector<std::string> counts = [&] {
+    std::vector<std::string> parts;
+    std::string text = ab.TestRandom(), part;
+    for (char c : text + "/") {
+      if (c == '/') parts.push_back(part), part.clear();
+      else part += c;
+    }
+    return parts;
+  }();
+  ASSERT_EQ(counts.size(), 5u);
+  int sum = 0;
+  for (const std::string& c : counts) sum += std::stoi(c);
+  EXPECT_EQ(sum, 3000);
+  EXPECT_GT(std::stoi(counts[4]), std::stoi(counts[0]));  // the 50 % rest outweighs the 5 % variant
+}
+
+}  // namespace

@@ -1,10 +1,17 @@
 #include "online/AnalyticEvents.h"
 
 #include "core/stores/ProgressStore.h"
+#include "online/FBController.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/device.h"
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -93,6 +100,59 @@ TEST_F(AnalyticEventsTest, DailyModeAndMultiplayerAttributionFlags) {
   EXPECT_FALSE(ProgressStore::GetBool("AdjustDM", false));
   events.PvP("", "PvP_open");
   EXPECT_TRUE(ProgressStore::GetBool("AdjustMP", false));
+}
+
+}  // namespace
+
+namespace {
+
+// Every hook leaves one line in the local record, amounts as numbers.
+TEST_F(AnalyticEventsTest, EachHookLeavesOneLineInTheLocalRecord) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dustline-analytic-events-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  LocalAnalyticsConfig config;
+  config.dataDirectory = dir.string();
+  auto record = std::make_shared<LocalAnalytics>(config);
+  Analytics::Install(record);
+  FBController social;
+  AnalyticEvents events;
+  events.Coins(120, "shop_small");
+  events.Location("Location_3_9", "finish", 4);
+  events.Hard_Pack("Gold_1", 500, "shop", 0.99f, "USD", "T-1");
+  events.Offer("Starter", "hub", 1.99f, "USD", "T-2");
+  events.Ad("Rew", 1, "rew_x2_pve");
+  events.isTest = true;
+  events.IAP("T-3", 0.99f, "qz_begin", "USD");
+  EXPECT_TRUE(social.lastParams.empty());  // a test build forwards no purchase
+  events.isTest = false;
+  events.IAP("T-4", 0.99f, "qz_begin", "USD");
+  EXPECT_EQ(social.lastParams.at("Product"), "qz_begin");
+  record->WaitIdle();
+  Analytics::Uninstall();
+
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(dir / LocalAnalytics::kFileName);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0]["event"], "Coins");
+  EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"Value", 120}, {"Gained", "shop_small"}}));
+  EXPECT_EQ(lines[1]["params"], (nlohmann::json{{"Number", "027"}, {"Status", "finish"}, {"loc_number", "027"},
+                                                {"Value", 4}}));
+  EXPECT_EQ(lines[2]["event"], "HardGold_1");
+  EXPECT_EQ(lines[2]["params"]["Hard_Value"], 500);
+  EXPECT_EQ(lines[3]["event"], "Offer_Starter");
+  EXPECT_EQ(lines[4]["params"]["Status"], 1);
+  // The purchase's transaction stays out of the record.
+  for (const auto& line : lines) EXPECT_EQ(line.dump().find("T-"), std::string::npos) << line.dump();
+}
+
+TEST(AnalyticRandomStringTest, DrawsLettersAndDigitsOfTheAskedLength) {
+  const std::string s = AnalyticEvents::GenRandomString(40);
+  EXPECT_EQ(s.size(), 40u);
+  for (char c : s) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
+  EXPECT_EQ(AnalyticEvents::GenRandomString(0), "");
 }
 
 }  // namespace

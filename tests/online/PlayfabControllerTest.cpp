@@ -1,6 +1,8 @@
 #include "online/PlayfabController.h"
 
+#include "core/DataForCloudSaveController.h"
 #include "core/PlayerInfo.h"
+#include "online/ABController.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/main_thread.h"
@@ -119,9 +121,34 @@ TEST_F(SaveRoadTest, NewerBackendVersionWins) {
   playfab.CheckDataContinue({{"version", "12"}, {"mp", ""}, {"single", "S"}});
   MainThread::Drain();
   EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 12);
+  EXPECT_EQ(DataForCloudSaveController::SaveVersion, 12);  // the version in memory follows
   EXPECT_EQ(single, "S");
   EXPECT_TRUE(playfab.isInit);
   EXPECT_TRUE(playfab.isLoaded);
+  playfab.SaveDataToPlayfab();
+  MainThread::Drain();
+  EXPECT_EQ(Pushed().at("version"), "13");
+}
+
+// An offline player whose first check drew nothing ("null") still gets the
+// tests forced for everybody.
+TEST_F(SaveRoadTest, AStoredNullAssignmentIsCheckedAndForcedTestsApply) {
+  ABController ab;
+  const std::map<std::string, std::string> remote = {{"Applied", "Test_Bonus,Variant_Bonus_2"},
+                                                     {"Variant_Bonus_2", "100/abc"}};
+  ab.remoteValue = [&](const std::string& key, const std::string& def) {
+    const auto it = remote.find(key);
+    return it == remote.end() ? def : it->second;
+  };
+  ab.remoteCount = [&] { return static_cast<int>(remote.size()); };
+  ProgressStore::SetString("ABTest", "null");
+  PlayfabController playfab;
+  playfab.LoadLocalData();
+  const ABTest* bonus = ab.GetAppliedTest(ABTest_Type::Bonus);
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->testParamsInt, std::vector<int>{50});
+  EXPECT_TRUE(ab.isWait);
+  EXPECT_EQ(ab.needCheckStr, "null");
 }
 
 TEST_F(SaveRoadTest, EqualOrUnreadableVersionLetsTheLocalSaveWin) {

@@ -10,11 +10,13 @@
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_services/LocalGameServices.h"
 #include "platform/reachability/LocalReachability.h"
+#include "platform/remote_settings/LocalRemoteSettings.h"
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,13 @@ struct StartupFixture : ::testing::Test {
     LocalReachabilityConfig reach;
     reach.verdict = verdict;
     Reachability::Install(std::make_shared<LocalReachability>(reach));
+    LocalRemoteSettingsConfig remote;
+    remote.file = remoteSettingsFile;
+    RemoteSettings::Install(std::make_shared<LocalRemoteSettings>(remote));
+    LocalAnalyticsConfig analytics;
+    analytics.dataDirectory = dir.string();
+    auto record = std::make_shared<LocalAnalytics>(analytics);
+    Analytics::Install(record);
     std::string error;
     auto report = StartupJob::Run(20, error);
     EXPECT_TRUE(report) << error;
@@ -82,11 +91,17 @@ struct StartupFixture : ::testing::Test {
     }
     storage.Save();
     Engine::Shutdown();
+    RemoteSettings::Uninstall();
+    Analytics::Uninstall();
+    record->WaitIdle();
     DeviceStorage::SetCurrent(nullptr);
     PlayerInfo::Reset();
     DataForCloudSaveController::Reset();
     return report;
   }
+
+  // The remote settings file of the next starts ("" = none).
+  std::string remoteSettingsFile;
 
   // Writes backend user data of the signed-in player, as another device would.
   static void WriteBackend(const std::map<std::string, std::string>& entries) {

@@ -1,5 +1,10 @@
 #include "StartupFixture.h"
 
+#include "online/ABController.h"
+#include "online/AnalyticEvents.h"
+
+#include <fstream>
+
 namespace {
 
 using StartupJobTest = StartupFixture;
@@ -30,6 +35,30 @@ TEST_F(StartupJobTest, AnOfflineStartStillReachesTheMenuOnLocalData) {
   ASSERT_TRUE(online);
   EXPECT_TRUE(online->loggedIn);
   EXPECT_EQ(online->money, 50);
+}
+
+// The shipped test names draw their variants from the remote settings, and the
+// session's analytics events land in the record of the data directory.
+TEST_F(StartupJobTest, TheShippedTestsDrawFromTheRemoteSettingsAndTheSessionIsRecorded) {
+  remoteSettingsFile = std::string(DUSTLINE_TEST_FIXTURES) + "/remote_ab.json";
+  ASSERT_TRUE(Start(ReachabilityStatus::NetVerified, 0, [] {
+    Engine::RunSeconds(1);  // the remote settings answer
+    ASSERT_TRUE(ABController::instance);
+    std::vector<std::string> drawn;
+    for (const auto& test : ABController::instance->parallel_testsActive) drawn.push_back(test->nameTest);
+    EXPECT_EQ(drawn, ABController::instance->testsName);
+    EXPECT_EQ(drawn.size(), 5u);
+    ASSERT_NE(ABController::instance->GetAppliedTest(ABTest_Type::WindowSingleShopCars), nullptr);
+    EXPECT_NE(ProgressStore::GetString("ABTest", "").find("Test_WindowSingleShopCars/Variant_WindowSingleShopCars_Test"),
+              std::string::npos);
+    if (AnalyticEvents* events = AnalyticEvents::instance) events->Location("Location_1_3", "start", 0);
+  }));
+  std::ifstream in(dir / LocalAnalytics::kFileName);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  const auto record = nlohmann::json::parse(line);
+  EXPECT_EQ(record["event"], "Location");
+  EXPECT_EQ(record["params"]["Number"], "003");
 }
 
 // A new player's name is drawn once: later starts (each on its own random draw)

@@ -1,6 +1,7 @@
 #include "rewards/GameClock.h"
 
 #include "platform/device.h"
+#include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/world_clock/LocalWorldClock.h"
 
@@ -51,6 +52,22 @@ TEST_F(GameClockServiceTest, FailingServiceIsAskedThreeTimesThenTheDeviceTimeSta
   EXPECT_TRUE(clock.isErrorConnect);
   EXPECT_EQ(GameClock::FailedRequests(), 3);
   EXPECT_EQ(clock.errorMessage, "Cannot resolve destination host");
+}
+
+TEST_F(GameClockServiceTest, PlainHttpToAnotherMachineIsAFailedAttempt) {
+  LocalWorldClockConfig config;
+  config.address = "http://time.example.com/now";
+  service = std::make_shared<LocalWorldClock>(config);
+  WorldClock::Install(service);
+  LogCapture log;
+  GameClock clock;
+  clock.Start();
+  for (int i = 0; i < 5 && !clock.isInitialized; ++i) Settle();
+  ASSERT_TRUE(clock.isInitialized);
+  EXPECT_TRUE(clock.isErrorConnect);
+  EXPECT_EQ(GameClock::FailedRequests(), 3);
+  EXPECT_NE(clock.errorMessage.find("https"), std::string::npos) << clock.errorMessage;
+  EXPECT_EQ(clock.NowUnix(), 1700000000);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/backend/BackendDatabase.h"
 
 #include "platform/log.h"
+#include "platform/storage/SqliteJournal.h"
 
 #include <sqlite3.h>
 
@@ -133,14 +134,23 @@ BackendDatabase::BackendDatabase(const std::string& path) {
     return;
   }
   sqlite3_busy_timeout(db, 2000);
-  Exec("PRAGMA journal_mode=WAL");
-  if (!Exec(kSchema)) {
+  // As the device storage: a commit survives a killed process without a wait on the disk.
+  if (std::string why; !UseWriteAheadLog(db, path, why)) Log::Warning("Backend database: {}", why);
+  // Every table and the schema mark in one transaction: one commit, not one per table.
+  bool made = Exec("BEGIN IMMEDIATE") && Exec(kSchema);
+  if (made) {
+    {
+      Statement s(db, "INSERT OR IGNORE INTO meta(key, value) VALUES ('schema', ?)");
+      s.Bind(1, std::to_string(kSchemaVersion)).Run();
+    }
+    made = Exec("COMMIT");
+  }
+  if (!made) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     db = nullptr;
     return;
   }
-  Statement s(db, "INSERT OR IGNORE INTO meta(key, value) VALUES ('schema', ?)");
-  s.Bind(1, std::to_string(kSchemaVersion)).Run();
 }
 
 BackendDatabase::~BackendDatabase() { sqlite3_close(db); }

@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 namespace {
 constexpr size_t kMaxDownloadBytes = 64u << 20;
 
@@ -30,6 +32,12 @@ std::unique_ptr<httplib::Client> ClientFor(const HttpAddress& a) {
 
 void PlainHttp::Get(const std::string& url, std::function<void(const std::string&)> ok,
                     std::function<void(const ServiceError&)> failed) {
+  Get(url, kMaxDownloadBytes, std::move(ok), std::move(failed));
+}
+
+void PlainHttp::Get(const std::string& url, size_t maxBytes, std::function<void(const std::string&)> ok,
+                    std::function<void(const ServiceError&)> failed) {
+  maxBytes = std::min(maxBytes, kMaxDownloadBytes);
   auto address = HttpAddress::Parse(url);
   if (!address) {
     Log::Warning("Plain HTTP: not a plain http address");
@@ -38,12 +46,12 @@ void PlainHttp::Get(const std::string& url, std::function<void(const std::string
     });
     return;
   }
-  Worker().Run([a = *address, ok, failed] {
+  Worker().Run([a = *address, maxBytes, ok, failed] {
     auto client = ClientFor(a);
     std::string body;
     bool tooLarge = false;
     auto res = client->Get(a.path.c_str(), [&](const char* data, size_t n) {
-      if (body.size() + n > kMaxDownloadBytes) {
+      if (body.size() + n > maxBytes) {
         tooLarge = true;
         return false;
       }

@@ -246,7 +246,7 @@ GameObject* ContentBuilder::ResolvePath(const std::string& pathText, GameObject*
     std::string_view first = rest.substr(0, slash);
     std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     for (auto& scene : World::Get().scenes)
-      for (Transform* root : scene->roots) {
+      for (Transform* root : World::Get().RootsOf(scene->handle)) {
         if (root->gameObject->name != first || root->gameObject->IsDestroyed()) continue;
         Transform* t = below.empty() ? root : root->Find(below);
         if (t) return t->gameObject;

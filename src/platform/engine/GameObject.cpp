@@ -103,7 +103,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   std::string_view first = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   for (auto& scene : w.scenes) {
-    for (Transform* root : scene->roots) {
+    for (Transform* root : w.RootsOf(scene->handle)) {
       if (root->gameObject->name != first) continue;
       Transform* t = rest.empty() ? root : root->Find(rest);
       if (t && !t->gameObject->destroyMarked && t->gameObject->ActiveInHierarchy()) return t->gameObject;

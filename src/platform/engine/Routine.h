@@ -36,6 +36,9 @@ struct RoutineWait {
 
 class Routine;
 
+// Tells the scheduler that the routine now running waits for `routine` to end.
+void RoutineWaitsFor(uint64_t routine);
+
 // A started routine, as returned by Component::StartCoroutine. co_await on it
 // waits until that routine ends (or is stopped).
 class Coroutine {
@@ -51,6 +54,7 @@ class Coroutine {
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
     h.promise().wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, false, {}, id};
+    RoutineWaitsFor(id);
   }
   void await_resume() const {}
 

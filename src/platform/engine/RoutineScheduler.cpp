@@ -74,6 +74,7 @@ uint64_t RoutineScheduler::Start(ObjectId owner, std::string name, Routine::Hand
   Slot* s = slot.get();
   slots.push_back(std::move(slot));
   byId[s->id] = s;
+  byOwner[OwnerKey(owner)].push_back(s->id);
   const uint64_t id = s->id;
   Resume(s);
   return id;
@@ -87,7 +88,13 @@ bool RoutineScheduler::StartChild(Routine::Handle child, Routine::promise_type& 
   if (outer && outer->stopRequested) return true;
   if (!IsRunning(id)) return false;
   parent.wait = RoutineWait{RoutineWait::Kind::Routine, 0, Time::frameCount, false, {}, id};
+  if (outer) waiters[id].push_back(outer->id);
   return true;
+}
+
+void RoutineWaitsFor(uint64_t routine) {
+  RoutineScheduler& r = RoutineScheduler::Get();
+  if (!r.runningStack.empty()) r.waiters[routine].push_back(r.runningStack.back()->id);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
@@ -117,9 +124,25 @@ void RoutineScheduler::Finish(Slot* s) {
   s->handle = {};
   byId.erase(id);
   dirty = true;
-  // Whoever waited for this routine goes on now, as its wait is over.
-  for (size_t i = 0; i < slots.size(); ++i) {
-    Slot* w = slots[i].get();
+  if (auto own = byOwner.find(OwnerKey(s->owner)); own != byOwner.end()) {
+    auto& ids = own->second;
+    if (auto it = std::find(ids.begin(), ids.end(), id); it != ids.end()) {
+      *it = ids.back();
+      ids.pop_back();
+    }
+    if (ids.empty()) byOwner.erase(own);
+  }
+  // Whoever waited for this routine goes on now, as its wait is over, in start order.
+  auto found = waiters.find(id);
+  if (found == waiters.end()) return;
+  std::vector<uint64_t> waiting = std::move(found->second);
+  waiters.erase(found);
+  std::sort(waiting.begin(), waiting.end());
+  waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+  for (uint64_t waiterId : waiting) {
+    auto it = byId.find(waiterId);
+    if (it == byId.end()) continue;
+    Slot* w = it->second;
     if (!w->handle || w->running || w->stopRequested) continue;
     const RoutineWait& wait = w->handle.promise().wait;
     if (wait.kind == RoutineWait::Kind::Routine && wait.routine == id) {
@@ -143,17 +166,23 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::Stop(ObjectId owner, std::string_view name) {
+  auto own = byOwner.find(OwnerKey(owner));
+  if (own == byOwner.end()) return;
   std::vector<uint64_t> ids;
-  for (auto& s : slots)
-    if (s->handle && s->owner == owner && !s->name.empty() && s->name == name) ids.push_back(s->id);
+  for (uint64_t id : own->second) {
+    auto it = byId.find(id);
+    if (it != byId.end() && it->second->handle && !it->second->name.empty() && it->second->name == name)
+      ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
   for (uint64_t id : ids) Stop(id);
 }
 
 void RoutineScheduler::StopOwner(ObjectId owner) {
-  if (byId.empty()) return;
-  std::vector<uint64_t> ids;
-  for (auto& s : slots)
-    if (s->handle && s->owner == owner) ids.push_back(s->id);
+  auto own = byOwner.find(OwnerKey(owner));
+  if (own == byOwner.end()) return;
+  std::vector<uint64_t> ids = own->second;
+  std::sort(ids.begin(), ids.end());  // in start order, as they were started
   for (uint64_t id : ids) Stop(id);
 }
 
@@ -209,6 +238,8 @@ void RoutineScheduler::Reset() {
     if (s->handle && !s->running) s->handle.destroy();
   slots.clear();
   byId.clear();
+  byOwner.clear();
+  waiters.clear();
   runningStack.clear();
   dirty = false;
 }

@@ -37,7 +37,7 @@ bool Scene::IsValid() const { return handle != 0 && World::Get().FindScene(handl
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;
   if (SceneRecord* s = World::Get().FindScene(handle))
-    for (Transform* t : s->roots)
+    for (Transform* t : World::Get().RootsOf(s->handle))
       if (!t->gameObject->IsDestroyed()) out.push_back(t->gameObject);
   return out;
 }

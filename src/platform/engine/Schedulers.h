@@ -77,9 +77,15 @@ class RoutineScheduler {
   void Resume(Slot* s);
   void Finish(Slot* s);
   bool OwnerCanRun(const Slot& s) const;
+  static uint64_t OwnerKey(ObjectId owner) { return (static_cast<uint64_t>(owner.index) << 32) | owner.serial; }
+  friend void RoutineWaitsFor(uint64_t routine);
 
   std::vector<std::unique_ptr<Slot>> slots;
   std::unordered_map<uint64_t, Slot*> byId;
+  // Ids of the live routines of each owner, and of the routines waiting for each
+  // routine to end: destroying an object or ending a routine looks at its own only.
+  std::unordered_map<uint64_t, std::vector<uint64_t>> byOwner;
+  std::unordered_map<uint64_t, std::vector<uint64_t>> waiters;
   std::vector<Slot*> runningStack;
   uint64_t nextId = 1;
   bool dirty = false;

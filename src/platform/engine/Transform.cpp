@@ -188,15 +188,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 scale = LossyScale();
   const int scene = Root()->gameObject->sceneHandle;
 
-  auto& from = SiblingList();
-  from.erase(std::remove(from.begin(), from.end(), this), from.end());
-  if (parent) parent->MarkDirty();
+  if (parent) {
+    parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), this), parent->children.end());
+    parent->MarkDirty();
+  } else {
+    w.RemoveRoot(gameObject->sceneHandle, this);
+  }
   parent = newParent;
   if (newParent) {
     newParent->children.push_back(this);
   } else {
     gameObject->sceneHandle = scene;
-    w.RootsOf(scene).push_back(this);
+    w.AddRoot(scene, this);
   }
   if (worldPositionStays) {
     if (newParent) {
@@ -263,6 +266,8 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  if (!parent)
+    for (size_t i = 0; i < list.size(); ++i) list[i]->rootSlot = static_cast<int32_t>(i);
 }
 
 void Transform::SetAsLastSibling() {

@@ -98,6 +98,7 @@ class Transform : public Component {
   Vector3 localScale = Vector3::One();
   Transform* parent = nullptr;
   std::vector<Transform*> children;  // in sibling order
+  int32_t rootSlot = -1;  // place in its scene's roots while it is a root (a hint)
 
   // World pose cache; valid while !dirty. Dirty propagates down, so a clean
   // object always has clean ancestors.

@@ -46,7 +46,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, bool building)
   } else {
     SceneRecord& scene = ActiveScene();
     go->sceneHandle = scene.handle;
-    scene.roots.push_back(go->transform);
+    AddRoot(scene.handle, go->transform);
   }
   return go;
 }
@@ -304,8 +304,7 @@ void World::DestroyObjectNow(GameObject* go) {
     t->parent->MarkDirty();
     t->parent = nullptr;
   } else {
-    auto& roots = RootsOf(go->sceneHandle);
-    roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+    RemoveRoot(go->sceneHandle, t);
   }
   for (auto it = branch.rbegin(); it != branch.rend(); ++it) {
     GameObject* g = *it;
@@ -381,16 +380,48 @@ SceneRecord& World::PersistentScene() {
   return *scenes.back();
 }
 
+namespace {
+SceneRecord& SceneOf(World& w, int sceneHandle) {
+  if (sceneHandle == World::kPersistentScene) return w.PersistentScene();
+  if (SceneRecord* s = w.FindScene(sceneHandle)) return *s;
+  return w.ActiveScene();
+}
+}  // namespace
+
 std::vector<Transform*>& World::RootsOf(int sceneHandle) {
-  if (sceneHandle == kPersistentScene) return PersistentScene().roots;
-  if (SceneRecord* s = FindScene(sceneHandle)) return s->roots;
-  return ActiveScene().roots;
+  SceneRecord& s = SceneOf(*this, sceneHandle);
+  if (s.rootHoles > 0) {
+    size_t out = 0;
+    for (Transform* t : s.roots)
+      if (t) s.roots[out++] = t;
+    s.roots.resize(out);
+    s.rootHoles = 0;
+    for (size_t i = 0; i < s.roots.size(); ++i) s.roots[i]->rootSlot = static_cast<int32_t>(i);
+  }
+  return s.roots;
+}
+
+void World::AddRoot(int sceneHandle, Transform* root) {
+  SceneRecord& s = SceneOf(*this, sceneHandle);
+  root->rootSlot = static_cast<int32_t>(s.roots.size());
+  s.roots.push_back(root);
+}
+
+void World::RemoveRoot(int sceneHandle, Transform* root) {
+  SceneRecord& s = SceneOf(*this, sceneHandle);
+  const auto slot = static_cast<size_t>(root->rootSlot);
+  if (root->rootSlot >= 0 && slot < s.roots.size() && s.roots[slot] == root) {
+    s.roots[slot] = nullptr;
+    ++s.rootHoles;
+  } else {
+    s.roots.erase(std::remove(s.roots.begin(), s.roots.end(), root), s.roots.end());
+  }
+  root->rootSlot = -1;
 }
 
 void World::MoveRoot(Transform* root, int fromScene, int toScene) {
-  auto& from = RootsOf(fromScene);
-  from.erase(std::remove(from.begin(), from.end(), root), from.end());
-  RootsOf(toScene).push_back(root);
+  RemoveRoot(fromScene, root);
+  AddRoot(toScene, root);
   root->gameObject->sceneHandle = toScene;
 }
 

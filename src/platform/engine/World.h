@@ -21,7 +21,10 @@ struct SceneRecord {
   std::string name;
   int buildIndex = -1;
   std::string path;
-  std::vector<Transform*> roots;  // root objects in order
+  // Root objects in order. A destroyed root leaves a hole (nullptr) that the next read
+  // through World::RootsOf closes, so destroying many roots is linear, not quadratic.
+  std::vector<Transform*> roots;
+  size_t rootHoles = 0;
 };
 
 class World {
@@ -63,7 +66,10 @@ class World {
   SceneRecord& PersistentScene();
   // Moves a root object into another scene's root list.
   void MoveRoot(Transform* root, int fromScene, int toScene);
+  // The scene's roots in order, without holes.
   std::vector<Transform*>& RootsOf(int sceneHandle);
+  void AddRoot(int sceneHandle, Transform* root);
+  void RemoveRoot(int sceneHandle, Transform* root);
   // Destroys the objects of one scene now (unload / single load).
   void DestroySceneObjects(int sceneHandle);
   void RemoveScene(int sceneHandle);

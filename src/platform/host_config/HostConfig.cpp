@@ -93,6 +93,7 @@ HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   c.gameServices.dataDirectory = dataDirectory;
   c.store.dataDirectory = dataDirectory;
   c.taskBoard.dataDirectory = dataDirectory;
+  c.analytics.dataDirectory = dataDirectory;
   return c;
 }
 
@@ -199,6 +200,21 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
     else reach.Note("link", "is not wifi, carrier or none");
   }
 
+  Section analytics(root, "analytics", p);
+  analytics.Text("file", c.analytics.file);
+  c.analytics.file = Resolve(c.analytics.file, base);
+  analytics.Number<size_t>("maxBytes", c.analytics.maxBytes, 1024, size_t(1) << 30);
+  analytics.Flag("enabled", c.analytics.enabled);
+
+  Section relay(root, "rooms", p);
+  relay.Text("host", c.rooms.host);
+  relay.Number<int>("port", c.rooms.port, 0, 65535);
+  relay.Number<double>("connectTimeoutSeconds", c.rooms.connectTimeoutSeconds, 0.1, 120);
+  if (!c.rooms.host.empty() && c.rooms.port == 0) {
+    relay.Note("port", "is missing for the named host");
+    c.rooms.host.clear();
+  }
+
   for (const auto& problem : c.problems) Log::Warning("Host configuration: {}; its default stands", problem);
   return c;
 }
@@ -235,10 +251,14 @@ HostServices HostServices::InstallAll(const HostConfig& config) {
   RemoteSettings::Install(s.remoteSettings);
   s.remoteTuning = std::make_shared<LocalRemoteTuning>(config.remoteTuning);
   RemoteTuning::Install(s.remoteTuning);
+  s.rooms = std::make_shared<RoomsClient>(config.rooms);
+  Rooms::Install(s.rooms);
   s.worldClock = std::make_shared<LocalWorldClock>(config.worldClock);
   WorldClock::Install(s.worldClock);
   s.taskBoard = std::make_shared<LocalTaskBoard>(config.taskBoard);
   TaskBoard::Install(s.taskBoard);
+  s.analytics = std::make_shared<LocalAnalytics>(config.analytics);
+  Analytics::Install(s.analytics);
   return s;
 }
 
@@ -248,6 +268,8 @@ HostServices HostServices::InstallFromDataDirectory(const std::string& dataDirec
 }
 
 void HostServices::UninstallAll() {
+  Analytics::Uninstall();
+  Rooms::Uninstall();
   TaskBoard::Uninstall();
   WorldClock::Uninstall();
   RemoteTuning::Uninstall();

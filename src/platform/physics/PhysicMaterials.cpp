@@ -40,6 +40,24 @@ float NumberOr(const nlohmann::json& j, const char* key, float fallback) {
   return it->get<float>();
 }
 
+PhysicMaterialCombine CombineOr(const nlohmann::json& j, const char* key, PhysicMaterialCombine fallback,
+                                const std::string& material, std::string_view sourceName) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  static const std::pair<const char*, PhysicMaterialCombine> kModes[] = {
+      {"Average", PhysicMaterialCombine::Average},
+      {"Minimum", PhysicMaterialCombine::Minimum},
+      {"Multiply", PhysicMaterialCombine::Multiply},
+      {"Maximum", PhysicMaterialCombine::Maximum},
+  };
+  if (it->is_string())
+    for (const auto& [name, mode] : kModes)
+      if (it->get<std::string>() == name) return mode;
+  Log::Error("PhysicMaterials: {} gives material '{}' an unknown {} {}; Average is used", sourceName, material, key,
+             it->dump());
+  return fallback;
+}
+
 }  // namespace
 
 DUSTLINE_ON_ENGINE_RESET([] { PhysicMaterials::Reset(); });
@@ -84,6 +102,8 @@ bool PhysicMaterials::LoadText(std::string_view json, std::string_view sourceNam
     m.dynamicFriction = NumberOr(entry, "dynamicFriction", m.dynamicFriction);
     m.staticFriction = NumberOr(entry, "staticFriction", m.dynamicFriction);
     m.bounciness = Mathf::Clamp01(NumberOr(entry, "bounciness", m.bounciness));
+    m.frictionCombine = CombineOr(entry, "frictionCombine", m.frictionCombine, m.name, sourceName);
+    m.bounceCombine = CombineOr(entry, "bounceCombine", m.bounceCombine, m.name, sourceName);
     if (m.dynamicFriction < 0) m.dynamicFriction = 0;
     Add(m);
   }

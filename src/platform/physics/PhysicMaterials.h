@@ -15,7 +15,8 @@ class PhysicMaterials {
   // Adds or replaces a material; returns its lasting address.
   static const PhysicMaterial* Add(const PhysicMaterial& material);
   // Reads a table text {"materials": [{"name", "dynamicFriction", "staticFriction",
-  // "bounciness"}]}; malformed entries are logged and skipped. False when the text is unreadable.
+  // "bounciness", "frictionCombine", "bounceCombine"}]} (combine modes "Average",
+  // "Minimum", "Multiply", "Maximum"); malformed entries are logged and skipped. False when the text is unreadable.
   static bool LoadText(std::string_view json, std::string_view sourceName);
   // Forgets everything; the default file is read again on next use.
   static void Reset();

@@ -97,13 +97,11 @@ void PhysicsBody::Rebuild() {
   if (kind == Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (kind == Kind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
   object->setCollisionFlags(flags);
-  if (!shapes.empty() && shapes.front().material) {
-    object->setFriction(shapes.front().material->dynamicFriction);
-    object->setRestitution(shapes.front().material->bounciness);
-  } else {
-    object->setFriction(0.6f);
-    object->setRestitution(0.0f);
-  }
+  const PhysicMaterial surface = !shapes.empty() && shapes.front().material ? *shapes.front().material : PhysicMaterial{};
+  object->setFriction(surface.dynamicFriction);
+  object->setRestitution(surface.bounciness);
+  info.frictionCombine = surface.frictionCombine;
+  info.bounceCombine = surface.bounceCombine;
   object->setWorldTransform(objectPose * ObjectToBody());
   object->setInterpolationWorldTransform(object->getWorldTransform());
   if (btRigidBody* body = Body()) {
@@ -229,6 +227,7 @@ void PhysicsBody::SetPose(Vector3 position, Quaternion rotation) {
   btTransform t = objectPose * ObjectToBody();
   object->setWorldTransform(t);
   object->setInterpolationWorldTransform(t);
+  CaptureHeldPose();
   if (inWorld) {
     world.Dynamics().updateSingleAabb(object.get());
     if (kind == Kind::Static) WakeTouching();
@@ -295,7 +294,10 @@ void PhysicsBody::SetCenterOfMass(Vector3 local) {
   else
     for (size_t i = 0; i < shapes.size(); ++i)
       compound->updateChildTransform(static_cast<int>(i), toBody * shapes[i].local, true);
+  // Not a teleport: the locked turn stays the one held, only the frame moved.
+  const btMatrix3x3 heldBasis = heldPose.getBasis();
   SetPose(pos, rot);
+  heldPose.setBasis(heldBasis);
   UpdateMassProps();
 }
 
@@ -383,6 +385,38 @@ void PhysicsBody::SetConstraints(int c) {
   // A newly locked axis stops moving at once.
   b->setLinearVelocity(b->getLinearVelocity() * lin);
   b->setAngularVelocity(b->getAngularVelocity() * ang);
+  CaptureHeldPose();
+}
+
+void PhysicsBody::HoldLockedAxes() {
+  if (!(constraints & FreezeAll) || kind != Kind::Dynamic) return;
+  btRigidBody* b = Body();
+  if (!b || !b->isActive()) return;
+  btTransform t = b->getWorldTransform();
+  btVector3 origin = t.getOrigin();
+  const btVector3& held = heldPose.getOrigin();
+  if (constraints & FreezePositionX) origin.setX(held.x());
+  if (constraints & FreezePositionY) origin.setY(held.y());
+  if (constraints & FreezePositionZ) origin.setZ(held.z());
+  t.setOrigin(origin);
+  const int rotation = constraints & (FreezeRotationX | FreezeRotationY | FreezeRotationZ);
+  if (rotation == (FreezeRotationX | FreezeRotationY | FreezeRotationZ)) {
+    t.setBasis(heldPose.getBasis());
+  } else if (rotation != 0 && rotation != FreezeRotationX && rotation != FreezeRotationY &&
+             rotation != FreezeRotationZ) {
+    // Two axes locked: only the turn about the free world axis since the hold is kept.
+    const btVector3 axis = !(rotation & FreezeRotationX) ? btVector3(1, 0, 0)
+                           : !(rotation & FreezeRotationY) ? btVector3(0, 1, 0)
+                                                            : btVector3(0, 0, 1);
+    const btQuaternion delta = t.getRotation() * heldPose.getRotation().inverse();
+    const btVector3 along = axis * axis.dot(btVector3(delta.x(), delta.y(), delta.z()));
+    btQuaternion twist(along.x(), along.y(), along.z(), delta.w());
+    if (twist.length2() < btScalar(1e-12)) twist = btQuaternion::getIdentity();
+    else twist.normalize();
+    t.setRotation(twist * heldPose.getRotation());
+  }
+  b->setWorldTransform(t);
+  b->setInterpolationWorldTransform(t);
 }
 
 void PhysicsBody::SetDrag(float linear, float angular) {

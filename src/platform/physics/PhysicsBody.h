@@ -66,6 +66,9 @@ class PhysicsBody {
   void AddTorque(Vector3 t, ForceMode mode);
   void SetConstraints(int constraints);
   int Constraints() const { return constraints; }
+  // Puts the locked position and rotation axes back where they were held after a step:
+  // Bullet's locks only zero velocities, so position correction lets a body creep off them.
+  void HoldLockedAxes();
   void SetDrag(float linear, float angular);
   void SetUseGravity(bool use);
   void Sleep();
@@ -107,5 +110,7 @@ class PhysicsBody {
   std::unique_ptr<btCollisionObject> object;
   btTransform objectPose = btTransform::getIdentity();
   btTransform seenPose;  // what TakePoseChange last saw
+  btTransform heldPose;  // Bullet pose whose locked axes HoldLockedAxes keeps
+  void CaptureHeldPose() { heldPose = object ? object->getWorldTransform() : btTransform::getIdentity(); }
   bool poseSeen = false;
 };

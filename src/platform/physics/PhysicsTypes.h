@@ -42,12 +42,21 @@ enum class RigidbodyInterpolation { None = 0, Interpolate = 1 };
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
+// How two touching surfaces' grip (or bounce) make the pair's. When the two sides ask
+// for different modes the later one in this list wins.
+enum class PhysicMaterialCombine : uint8_t { Average = 0, Minimum = 2, Multiply = 1, Maximum = 3 };
+
+// Combines a's and b's values by their modes (Maximum over Multiply over Minimum over Average).
+float CombinePhysicValues(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
+
 // One surface kind, shared by name: how much it grips and how much it bounces.
 struct PhysicMaterial {
   std::string name;
   float dynamicFriction = 0.6f;
   float staticFriction = 0.6f;
   float bounciness = 0.0f;
+  PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+  PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 };
 
 struct RaycastHit {

@@ -17,6 +17,25 @@ const PhysicsObject* ObjectOf(const btCollisionObject* o) {
   return o ? static_cast<const PhysicsObject*>(o->getUserPointer()) : nullptr;
 }
 
+// Bullet multiplies the two sides' friction and restitution; ours combine by the
+// materials' modes, averaging by default, as the content's values are written for.
+btScalar CombinedFriction(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const PhysicsObject* a = ObjectOf(o0);
+  const PhysicsObject* b = ObjectOf(o1);
+  const auto modeA = a ? a->frictionCombine : PhysicMaterialCombine::Average;
+  const auto modeB = b ? b->frictionCombine : PhysicMaterialCombine::Average;
+  return CombinePhysicValues(static_cast<float>(o0->getFriction()), modeA, static_cast<float>(o1->getFriction()), modeB);
+}
+
+btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const PhysicsObject* a = ObjectOf(o0);
+  const PhysicsObject* b = ObjectOf(o1);
+  const auto modeA = a ? a->bounceCombine : PhysicMaterialCombine::Average;
+  const auto modeB = b ? b->bounceCombine : PhysicMaterialCombine::Average;
+  return CombinePhysicValues(static_cast<float>(o0->getRestitution()), modeA, static_cast<float>(o1->getRestitution()),
+                             modeB);
+}
+
 // Longest ray the world answers; "no limit" rays are cut here so Bullet gets finite input.
 constexpr float kLongestRay = 100000.0f;
 
@@ -83,6 +102,8 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
 
 PhysicsWorld::PhysicsWorld() {
   layerMasks.fill(0xFFFFFFFFu);
+  gCalculateCombinedFrictionCallback = &CombinedFriction;
+  gCalculateCombinedRestitutionCallback = &CombinedRestitution;
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   filter = std::make_unique<PairFilter>(*this);
   dispatcher = std::make_unique<Dispatcher>(configuration.get(), filter.get());
@@ -211,7 +232,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::GatherPairs() {
   // The pairs from before the last step are done with; their point lists are kept, so a
   // step in a steady scene allocates nothing.
-  for (auto& p : previousPairs) sparePairs.push_back(std::move(p));
+  // A resting pair moved on to the new list leaves an empty entry behind: only entries
+  // that still own a point list go back, so the pool never outgrows the pairs.
+  for (auto& p : previousPairs)
+    if (p.points.capacity() > 0) sparePairs.push_back(std::move(p));
   previousPairs.clear();
   previousPairs.swap(pairs);
 

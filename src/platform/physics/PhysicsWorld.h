@@ -32,6 +32,9 @@ struct PhysicsObject {
   };
   std::vector<Part> parts;       // by compound child index; one entry for a plain shape
   Vector3 velocityBeforeStep;    // for the relative velocity of new contacts
+  // How this object's grip and bounce meet the other side's (Bullet keeps the values).
+  PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+  PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 
   // The part a Bullet child index names; the only part when the shape is not a compound.
   const Part* PartFor(int childIndex) const;
@@ -107,6 +110,8 @@ class PhysicsWorld {
   // Changes whenever either list does (a step, a collider leaving), so a walk over them
   // can tell that its indices still hold.
   uint64_t PairsVersion() const { return pairsVersion; }
+  // Emptied pairs kept for their point lists; never more than the pairs themselves.
+  size_t SparePairCount() const { return sparePairs.size(); }
 
   // --- queries ---
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -134,6 +134,7 @@ void Rigidbody::BeforeStep(float) {
 
 void Rigidbody::AfterStep() {
   if (!body || !body->InWorld()) return;
+  body->HoldLockedAxes();
   // A body the step left in place (asleep, or at rest) already shows its pose.
   if (!body->TakePoseChange() && writtenPosition == currentPosition && writtenRotation == currentRotation) return;
   currentPosition = body->Position();

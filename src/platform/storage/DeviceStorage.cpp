@@ -1,6 +1,7 @@
 #include "platform/storage.h"
 
 #include "platform/log.h"
+#include "platform/storage/SqliteJournal.h"
 #include "platform/storage/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -71,10 +72,11 @@ struct DeviceStorage::Impl {
       Log::Error("DeviceStorage: {} has schema {} (newer than {}); left untouched", path, *onDisk, kSchemaVersion);
       return Fail();
     }
-    // WAL with FULL sync: a commit is on disk before Save returns, and a crash
-    // at any point leaves either the old or the new transaction, never a mix.
-    if (path != ":memory:" && !Exec("PRAGMA journal_mode=WAL")) return Fail();
-    if (!Exec("PRAGMA synchronous=FULL")) return Fail();
+    // A Save is in the log when it returns and costs no wait on the disk.
+    if (std::string why; !UseWriteAheadLog(db, path, why)) {
+      Log::Error("DeviceStorage: {}", why);
+      return Fail();
+    }
     if (!Exec("BEGIN IMMEDIATE")) return Fail();
     bool made = Exec("CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
                 Exec("CREATE TABLE IF NOT EXISTS entries(view TEXT NOT NULL, key TEXT NOT NULL, "

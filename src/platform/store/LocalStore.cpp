@@ -3,6 +3,7 @@
 #include "platform/backend/PasswordHash.h"
 #include "platform/local_file.h"
 #include "platform/log.h"
+#include "platform/storage/SqliteJournal.h"
 #include "platform/service_script/Installed.h"
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,7 @@ LocalStore::LocalStore(LocalStoreConfig c) : config(std::move(c)) {
     sqlite3_close(db);
     db = nullptr;
   } else {
+    if (std::string why; !UseWriteAheadLog(db, path, why)) Log::Warning("Store: {}", why);
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS held (store_id TEXT PRIMARY KEY, state INTEGER NOT NULL, transaction_id TEXT NOT NULL)", nullptr, nullptr, nullptr);
   }
   if (!config.priceListFile.empty()) {

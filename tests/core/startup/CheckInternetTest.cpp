@@ -1,6 +1,7 @@
 #include "core/CheckInternet.h"
 #include "career/UI_Locations.h"
 #include "shop/ADRating.h"
+#include "garage/UI_Garage_controller.h"
 #include "core/startup/StartupFixture.h"
 
 namespace {
@@ -72,6 +73,40 @@ TEST_F(CheckInternetTest, APlayPressCheckedOfflineTakesTheVerdictAndDoesNotLoopB
   window.isCheckInet = true;
   check->Check(false, false, true);
   EXPECT_FALSE(window.isCheckInet);
+}
+
+TEST_F(CheckInternetTest, OfflineMenuLoadsSpendTheAllowanceThroughTheInternetCheck) {
+  reachability->SetVerdict(ReachabilityStatus::Offline);
+  Spawn<CheckInternet>("CheckInternet");
+  ADRating& rating = *Spawn<ADRating>("ADRating");
+  Spawn<UI_Garage_controller>("Hub");
+  Engine::StepFrames(3);
+  int warningFrom = 0;
+  for (int load = 1; load <= 10; ++load) {
+    rating.OnSceneLoaded("menu");
+    Engine::RunSeconds(0.9);
+    EXPECT_EQ(rating.rating, 50 - 5 * (load - 1)) << "the wait is 1 s";
+    Engine::RunSeconds(0.2);
+    if (rating.warningShown && warningFrom == 0) warningFrom = load;
+  }
+  EXPECT_EQ(rating.rating, 0);
+  EXPECT_EQ(warningFrom, 7);
+  EXPECT_EQ(ProgressStore::GetInt("ADRating", -1), 0);
+
+  rating.rating = 3;
+  rating.OnSceneLoaded("menu");
+  Engine::RunSeconds(1.1);
+  EXPECT_EQ(rating.rating, 0);
+
+  // Internet back: the next query lifts the zero to one step, and no further.
+  reachability->SetVerdict(ReachabilityStatus::NetVerified);
+  Engine::StepFrames(3);
+  rating.OnSceneLoaded("menu");
+  Engine::RunSeconds(1.1);
+  EXPECT_EQ(rating.rating, 7);
+  rating.OnSceneLoaded("menu");
+  Engine::RunSeconds(1.1);
+  EXPECT_EQ(rating.rating, 7);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ class Worker : public Component {
     co_await Inner();
     log.push_back("outer");
   }
+  Routine AwaitStarted(Coroutine other, std::string tag) {
+    co_await other;
+    log.push_back(tag);
+  }
 };
 
 class TimedWorkTest : public ::testing::Test {
@@ -134,6 +138,37 @@ TEST_F(TimedWorkTest, AwaitingARoutineWaitsForItsEnd) {
   EXPECT_TRUE(w->log.empty());
   Engine::StepFrames(1);
   EXPECT_THAT(w->log, ElementsAre("inner", "outer"));
+}
+
+TEST_F(TimedWorkTest, ManyOwnersGoAtOnceAndOnlyTheirRoutinesStop) {
+  // Every other worker is destroyed in one frame; the others keep their routines, their
+  // place among the roots, and the routines waiting on another's end still go on.
+  std::vector<Worker*> workers;
+  for (int i = 0; i < 400; ++i) {
+    workers.push_back(MakeWorker());
+    workers.back()->gameObject->name = fmt::format("w{}", i);
+    workers.back()->StartCoroutine(workers.back()->Frames(1000));
+  }
+  Worker* keeper = workers[1];
+  Coroutine inner = keeper->StartCoroutine(keeper->Frames(3));
+  keeper->StartCoroutine(keeper->AwaitStarted(inner, "first"));
+  keeper->StartCoroutine(keeper->AwaitStarted(inner, "second"));
+  Worker* lost = workers[0];
+  lost->StartCoroutine(lost->AwaitStarted(keeper->StartCoroutine(keeper->Frames(2)), "never"));
+  for (size_t i = 0; i < workers.size(); i += 2) Object::Destroy(workers[i]->gameObject);
+  Engine::StepFrames(1);
+  EXPECT_EQ(RoutineScheduler::Get().Count(), 200u + 3u + 1u);
+  std::vector<GameObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 200u);
+  for (size_t i = 0; i < roots.size(); ++i) EXPECT_EQ(roots[i]->name, fmt::format("w{}", 2 * i + 1));
+  EXPECT_EQ(GameObject::Find("/w399"), workers[399]->gameObject);
+  EXPECT_EQ(GameObject::Find("/w398"), nullptr);
+  Engine::StepFrames(3);
+  auto first = std::find(keeper->log.begin(), keeper->log.end(), "first");
+  ASSERT_NE(first, keeper->log.end());
+  ASSERT_NE(first + 1, keeper->log.end());
+  EXPECT_EQ(*(first + 1), "second");
+  EXPECT_EQ(RoutineScheduler::Get().Count(), 200u);
 }
 
 TEST_F(TimedWorkTest, HidingTheObjectStopsItsRoutinesButNotItsDelayedCalls) {

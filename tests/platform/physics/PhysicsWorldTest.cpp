@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -116,6 +117,59 @@ TEST_F(WorldFixture, TriggerPairComesAndGoes) {
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(left, 1);
   EXPECT_GT(box.Position().x, 7.0f);  // a trigger does not stop anything
+}
+
+TEST_F(WorldFixture, RestingPropsKeepThePairPoolBounded) {
+  // Five simulated minutes of 300 settled props: every step hands the resting pairs on,
+  // and the pool of emptied pairs must not grow with the steps.
+  Add(PhysicsBody::Kind::Static, false, {0, -0.5f, 0}, {60, 0.5f, 60});
+  for (int i = 0; i < 300; ++i)
+    Add(PhysicsBody::Kind::Dynamic, true, {-45.0f + 3.0f * (i % 30), 0.55f, -25.0f + 5.0f * (i / 30)}, {0.5f, 0.5f, 0.5f});
+  auto& world = PhysicsWorld::Current();
+  Steps(5 * 60 * 50);
+  ASSERT_EQ(world.Pairs().size(), 300u);
+  EXPECT_TRUE(std::all_of(world.Pairs().begin(), world.Pairs().end(), [](const ContactPair& p) { return p.resting; }));
+  EXPECT_LE(world.SparePairCount(), world.Pairs().size());
+  EXPECT_LE(world.PreviousPairs().size(), world.Pairs().size());
+}
+
+TEST(PhysicMaterialCombine, ModesMeetByTheStrongerOne) {
+  using M = PhysicMaterialCombine;
+  struct Case {
+    float a;
+    M modeA;
+    float b;
+    M modeB;
+    float expect;
+  } cases[] = {
+      {0.6f, M::Average, 0.6f, M::Average, 0.6f},  {0.2f, M::Average, 0.8f, M::Average, 0.5f},
+      {0.2f, M::Minimum, 0.8f, M::Average, 0.2f},  {0.2f, M::Average, 0.8f, M::Maximum, 0.8f},
+      {0.5f, M::Multiply, 0.8f, M::Minimum, 0.4f}, {0.5f, M::Multiply, 0.8f, M::Maximum, 0.8f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(CombinePhysicValues(c.a, c.modeA, c.b, c.modeB), c.expect) << c.a << " with " << c.b;
+    EXPECT_FLOAT_EQ(CombinePhysicValues(c.b, c.modeB, c.a, c.modeA), c.expect) << "either way round";
+  }
+}
+
+TEST_F(WorldFixture, DefaultCrateRestsOnTwentyDegreesAndSlidesOnThirtyFive) {
+  // The default surfaces (0.6 each) average to 0.6: tan 20 deg = 0.36 holds, tan 35 deg = 0.70 does not.
+  for (float degrees : {20.0f, 35.0f}) {
+    const Quaternion tilt = Quaternion::Euler(0, 0, degrees);
+    PhysicsBody& slope = Add(PhysicsBody::Kind::Static, false, {0, 0, 0}, {20, 0.5f, 5});
+    slope.SetPose({0, 0, 0}, tilt);
+    const Vector3 up = tilt * Vector3::Up();
+    PhysicsBody& crate = Add(PhysicsBody::Kind::Dynamic, true, up * 1.0f, {0.5f, 0.5f, 0.5f});
+    crate.SetPose(up * 1.0f, tilt);
+    Steps(50);
+    const Vector3 settled = crate.Position();
+    Steps(150);
+    const float slid = Vector3::Distance(settled, crate.Position());
+    if (degrees < 30) EXPECT_LT(slid, 0.02f) << "crate crept down " << degrees << " degrees";
+    else EXPECT_GT(slid, 1.0f) << "crate held on " << degrees << " degrees";
+    bodies.clear();
+    PhysicsWorld::Reset();
+  }
 }
 
 TEST_F(WorldFixture, SameStepsGiveSamePosesToTheBit) {

@@ -135,3 +135,32 @@ TEST_F(WorldClockTest, ScriptedFailureAndDelay) {
   ASSERT_TRUE(r.error);
   EXPECT_EQ(r.error->code, 28);
 }
+
+#include "platform/service_script/HttpAddress.h"
+
+TEST(HttpAddressTest, WebAddressesAndLoopbackHosts) {
+  struct Case {
+    const char* url;
+    bool parses;
+    bool secure;
+    int port;
+    bool loopback;
+  };
+  for (const Case& c : {Case{"https://time.example.com/now", true, true, 443, false},
+                        Case{"https://time.example.com:8443/now", true, true, 8443, false},
+                        Case{"http://127.0.0.1:8080/now", true, false, 8080, true},
+                        Case{"http://127.12.0.9/now", true, false, 80, true},
+                        Case{"http://localhost:9/", true, false, 9, true},
+                        Case{"http://127.0.0.1.example.com/", true, false, 80, false},
+                        Case{"http://128.0.0.1/", true, false, 80, false},
+                        Case{"ftp://127.0.0.1/", false, false, 0, false},
+                        Case{"https://user@host/", false, false, 0, false}}) {
+    const auto a = HttpAddress::ParseWeb(c.url);
+    ASSERT_EQ(a.has_value(), c.parses) << c.url;
+    if (!a) continue;
+    EXPECT_EQ(a->secure, c.secure) << c.url;
+    EXPECT_EQ(a->port, c.port) << c.url;
+    EXPECT_EQ(a->IsLoopback(), c.loopback) << c.url;
+  }
+  EXPECT_FALSE(HttpAddress::Parse("https://time.example.com/").has_value());  // plain-http callers stay plain
+}

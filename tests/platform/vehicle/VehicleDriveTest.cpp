@@ -120,6 +120,34 @@ TEST_F(Drive, AParkedCarStaysParked) {
   EXPECT_LT(Vector3::Distance(p, body->Position()), 0.01f);
 }
 
+TEST(DriveInPlane, TwoKilometresEndAtTheDepthAndYawTheyStartedWith) {
+  EngineWorld world;
+  GameObject* ground = GameObject::Create("Ground");
+  auto* track = ground->AddComponent<TrackProfileCollider>();
+  for (int i = 0; i <= 1100; ++i) {  // 2.2 km of rolling hills
+    const float x = -20.0f + 2.0f * i;
+    track->points.push_back({x, 3.0f * std::sin(x * 0.02f) + 1.2f * std::sin(x * 0.071f)});
+  }
+  track->depth = 30;
+  GameObject* go = Object::Instantiate(std::string_view("TestCar"), Vector3{0, 6, 0}, Quaternion::Euler(0, 90, 0));
+  ASSERT_NE(go, nullptr);
+  auto* car = go->GetComponent<VehicleController>();
+  auto* body = go->GetComponent<Rigidbody>();
+  car->maxspeed = 200;
+  const float z0 = body->Position().z;
+  const float yaw0 = body->Rotation().EulerAngles().y;
+  const float startX = body->Position().x;
+  for (int frame = 0; frame < 120 * Engine::kFramesPerSecond && body->Position().x < startX + 2000; ++frame) {
+    car->throttleInput = 1;
+    Engine::StepFrames(1);
+  }
+  ASSERT_GE(body->Position().x, startX + 2000);
+  // Held to the bit at the centre of mass; the object's own pose is read back through
+  // it in floats, so it is off by rounding only (unheld it drifted 7 mm and 0.03 deg).
+  EXPECT_NEAR(body->Position().z, z0, 1e-6f);
+  EXPECT_NEAR(body->Rotation().EulerAngles().y, yaw0, 1e-4f);
+}
+
 TEST(DriveDeterminism, TwoIdenticalDrivesEndInIdenticalPoses) {
   auto drive = [] {
     EngineWorld world;

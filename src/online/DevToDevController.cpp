@@ -1,0 +1,3 @@
+#include "online/DevToDevController.h"
+
+DUSTLINE_COMPONENT(DevToDevController)

@@ -1,0 +1,3 @@
+#include "online/OneSignalStart.h"
+
+DUSTLINE_COMPONENT(OneSignalStart)

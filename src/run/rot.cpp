@@ -1,0 +1,5 @@
+#include "run/rot.h"
+
+#include "platform/engine.h"
+
+DUSTLINE_COMPONENT(rot)
