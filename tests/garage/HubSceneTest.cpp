@@ -154,4 +154,34 @@ TEST_F(HubSceneTest, UpgradeWindowBuysTheNextLevelForCoinsAndForAnAdvert) {
   EXPECT_EQ(Label("Hub/winCars/panelUpg/btnUpg_fuel/fuelPrice"), "3000");
 }
 
+TEST_F(HubSceneTest, SizeWindowPricesTheDistanceFrom100AndBuysTheSlidersValue) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    ProgressStore::SetInt("money", 30000);
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  Tap("Hub/winMain/btnGarage");
+  Tap("Hub/winCars/btnSize");
+  GameObject::Find("Hub/winSize/slider_Size")->GetComponent<Slider>()->SetValue(150);
+  Engine::StepFrames(1);
+  EXPECT_EQ(Label("Hub/winSize/txt_PriceSize"), "2000");
+  ASSERT_TRUE(CarSettings::instance);
+  const std::string car = CarSettings::instance->name;
+  Tap("Hub/winSize/btnSize");
+  EXPECT_EQ(Label("Hub/winHead/moneyText"), "28000");
+  EXPECT_EQ(ProgressStore::GetInt("Size" + car), 150);
+  // A preview left unbought goes when the window closes.
+  GameObject::Find("Hub/winSize/slider_Suspension")->GetComponent<Slider>()->SetValue(80);
+  Engine::StepFrames(1);
+  EXPECT_EQ(Label("Hub/winSize/txt_PriceSuspension"), "4000");
+  Tap("Hub/winSize/btnClose");
+  EXPECT_EQ(CarSettings::instance->currSuspension, 100);
+  EXPECT_EQ(ProgressStore::GetInt("Suspension" + car, 100), 100);
+  EXPECT_NE(GameObject::Find("Hub/winCars"), nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The upgrade window's numbers and the advert limiter on a fixed clock.
 
 #include "garage/UI_Upgrades.h"
+#include "garage/UI_Size.h"
 #include "garage/WinUpgradeController.h"
 
 #include "../rewards/RewardsFixture.h"
@@ -26,6 +27,17 @@ TEST(UpgradeValuesTest, WholePartsAndFloatTextsReadAsTheDesignerWrote) {
   EXPECT_EQ(UI_Upgrades::CountdownText(7200), "02:00:00");
   EXPECT_EQ(UI_Upgrades::CountdownText(3725), "01:02:05");
   EXPECT_EQ(UI_Upgrades::CountdownText(-5), "00:00:00");
+}
+
+TEST(SizePriceTest, PriceGrowsWithTheDistanceFrom100AndABoundOf100PricesNothing) {
+  struct Case {
+    float value, minValue, maxValue;
+    int price;
+  };
+  for (const Case& c : {Case{150, 80, 200, 2000}, Case{80, 80, 200, 4000}, Case{100, 80, 200, 0},
+                        Case{160, 80, 200, 2400}, Case{150, 80, 100, 0}, Case{90, 100, 200, 0}}) {
+    EXPECT_EQ(UI_Size::Price(c.value, c.minValue, c.maxValue, 4000), c.price) << c.value;
+  }
 }
 
 class LimiterTest : public RewardsTest {
