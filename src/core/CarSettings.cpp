@@ -13,6 +13,8 @@
 #include "run/BonusController.h"
 #include "run/VehicleRules.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 DUSTLINE_COMPONENT(CarSettings)
@@ -202,6 +204,26 @@ void CarSettings::GetUpgrade() {
     SetSizeAndSuspension();
   }
   ProgressStore::Save();
+}
+
+void CarSettings::CheckContent(const std::function<void(const std::string&)>& report) {
+  const auto fail = [&](const std::string& what) {
+    report(fmt::format("car {}: {}; the defaults stand", name, what));
+  };
+  if (minSize > 100 || maxSize < 100) {
+    fail(fmt::format("size range {}..{} does not hold 100", minSize, maxSize));
+    minSize = 80;
+    maxSize = 200;
+  }
+  if (minSuspension > 100 || maxSuspension < 100) {
+    fail(fmt::format("suspension range {}..{} does not hold 100", minSuspension, maxSuspension));
+    minSuspension = 80;
+    maxSuspension = 200;
+  }
+  if (!(maxDistWheel > 0)) {
+    fail(fmt::format("maxDistWheel {} is not above 0", maxDistWheel));
+    maxDistWheel = 150;
+  }
 }
 
 void CarSettings::SetSizeAndSuspension() {

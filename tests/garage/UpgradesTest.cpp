@@ -5,6 +5,7 @@
 #include "garage/WinUpgradeController.h"
 
 #include "../rewards/RewardsFixture.h"
+#include "core/CarSettings.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -38,6 +39,21 @@ TEST(SizePriceTest, PriceGrowsWithTheDistanceFrom100AndABoundOf100PricesNothing)
                         Case{160, 80, 200, 2400}, Case{150, 80, 100, 0}, Case{90, 100, 200, 0}}) {
     EXPECT_EQ(UI_Size::Price(c.value, c.minValue, c.maxValue, 4000), c.price) << c.value;
   }
+}
+
+TEST(SizePriceTest, ACarWhoseRangeMisses100IsALoadErrorNamingTheCar) {
+  EngineWorld world;
+  std::vector<std::string> errors;
+  ContentLoader::DefineTemplate("OddCar", R"({"name": "OddCar", "components": [
+    {"type": "CarSettings", "name": "OddCar", "minSize": 120, "maxDistWheel": 0}]})");
+  GameObject* car = ContentLoader::InstantiateTemplate("OddCar", nullptr, nullptr, nullptr, &errors);
+  ASSERT_NE(car, nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("car OddCar: size range 120..200 does not hold 100"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("maxDistWheel 0 is not above 0"), std::string::npos) << errors[1];
+  const CarSettings* settings = car->GetComponent<CarSettings>();
+  EXPECT_EQ(settings->minSize, 80);
+  EXPECT_EQ(settings->maxDistWheel, 150);
 }
 
 class LimiterTest : public RewardsTest {
