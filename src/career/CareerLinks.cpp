@@ -91,11 +91,12 @@ std::string CareerLinks::CarDisplayName(const std::string& templateName) {
 }
 
 void CareerLinks::ShowNoInternetWindow() {
-  // The hub has no such window of its own yet; the refusal is logged for the player's session log.
-  Log::Debug("CareerLinks: no-internet window");
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->winNoInet, true);
 }
 
-void CareerLinks::ShowLoadingWindow() { Log::Debug("CareerLinks: loading window"); }
+void CareerLinks::ShowLoadingWindow() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->winLoad, true);
+}
 
 bool CareerLinks::HasBonusService() {
   // The pre-run window calls LoadScene when the player confirms, so it is asked
@@ -114,8 +115,7 @@ void CareerLinks::RefreshHubGates() {
 
 void CareerLinks::SetHubMoney(int money) {
   if (!UI_Garage_controller::instance) return;
-  UI_Garage_controller::instance->money = money;
-  UI_Garage_controller::instance->moneyText = std::to_string(money);
+  UI_Garage_controller::instance->SetMoneyMirror(money);
 }
 
 void CareerLinks::OpenCoinsShop() {

@@ -50,7 +50,8 @@ int StoredCarIndex() {
 
 // The hub offers the multiplayer unlock exactly while multiplayer is locked.
 void ShowUnlockOffer() {
-  if (UI_Garage_controller::instance) UI_Garage_controller::instance->btnPlayMPOpenShown = !PlayerInfo::isAvailableMP;
+  if (UI_Garage_controller::instance)
+    UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnPlayMPOpen, !PlayerInfo::isAvailableMP);
 }
 
 void SaveLists() {
