@@ -9,6 +9,7 @@
 #include "platform/vehicle.h"
 #include "run/BonusController.h"
 #include "run/VehicleRules.h"
+#include "run/Winch.h"
 
 #include <cmath>
 
@@ -73,6 +74,7 @@ void CarSettings::Start() {
   instance = this;
   BindControllers();
   baseFuel = fuelMax;
+  if (Winch* w = gameObject->GetComponent<Winch>()) baseWinch = w->power;
   if (VehicleController* v = vehicle) {
     baseSpeed = v->maxspeed;
     basePower = v->engineTorque;
@@ -167,6 +169,7 @@ void CarSettings::GetUpgrade() {
 
   BindControllers();
   fuelMax = Upgraded(baseFuel, fuelLevel);
+  if (Winch* w = gameObject->GetComponent<Winch>()) w->power = Upgraded(baseWinch, winchLevel);
   if (car_Controller) {
     car_Controller->fuel = fuelMax;
     car_Controller->SetTopSpeed(Upgraded(baseSpeed, speedLevel));

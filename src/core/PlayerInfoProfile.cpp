@@ -6,6 +6,7 @@
 #include "core/CollectibleList.h"
 #include "core/MultiplayerProfileString.h"
 #include "core/PlayerInfo.h"
+#include "core/DataForCloudSaveController.h"
 #include "core/TextTokens.h"
 #include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
@@ -263,6 +264,7 @@ void PlayerInfo::LoadLocal() {
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->UpdateMPText();
   // The push asks for the profile text again; the name is set by now, so it is
   // written rather than reloaded.
+  DataForCloudSaveController::UpdateData();
   if (LoginServicesController::instance) LoginServicesController::instance->SaveToCloud();
   isLoaded = true;
 }

@@ -5,6 +5,7 @@
 #include "core/stores/ProgressStore.h"
 #include "career/LocationsController.h"
 #include "online/PlayfabController.h"
+#include "rewards/AchievementSet.h"
 #include "rewards/FuelTicketController.h"
 
 #include <string>
@@ -136,6 +137,10 @@ void UI_Garage_controller::Click_BtnClose(const std::string& gateId) {
 }
 
 void UI_Garage_controller::Update() { Tick(Time::deltaTime); }
+
+void UI_Garage_controller::Awake() {
+  if (ProgressStore::GetInt("exp", 0) > 150000 && AchievementSet::instance != nullptr) AchievementSet::instance->Collector();
+}
 
 void UI_Garage_controller::Start() {
   if (PlayerInfo::newCar == nullptr) return;

@@ -79,6 +79,8 @@ class UI_Garage_controller : public Component {
   std::string newCarMPName;
   std::string newCarMPIcon;
   void Start() override;
+  // A player with more than 150000 experience has earned the collector achievement.
+  void Awake() override;
   // Makes the popup's car the current multiplayer car and stores it.
   void Click_NewCarSelect();
 

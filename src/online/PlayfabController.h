@@ -69,9 +69,6 @@ class PlayfabController : public Component {
   struct SaveTexts {
     std::function<std::string()> buildSingle;               // absent: the save snapshot's
     std::function<void(const std::string&)> applySingle;    // absent: the save snapshot's
-    std::function<std::string()> buildLocationsOld;         // while the old-levels service exists
-    std::function<void(const std::string&)> applyLocationsOld;
-    std::function<void()> loadLocationsOld;                 // the old levels from the store
   };
   SaveTexts saveTexts;
 

@@ -96,7 +96,7 @@ bool Device::EnsureDataDirectory() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir, ec)) {
-    Log::Error("Device: cannot create the data directory {}: {}", dir, ec.message());
+    Log::Notice(LogLevel::Error, "Device: cannot create the data directory {}: {}", dir, ec.message());
     return false;
   }
   return true;
