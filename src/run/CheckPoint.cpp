@@ -100,6 +100,11 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
         }
       }
     }
+    // After the quest's judgement and panel: the locations service keeps how this end went.
+    if (locations != nullptr) {
+      locations->locationLast = {location != nullptr ? location->Id : "", isFinish,
+                                 level != nullptr && level->isFinishQuest, true};
+    }
     return;
   }
   if (Fall) {

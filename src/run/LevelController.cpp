@@ -4,6 +4,7 @@
 #include "career/LocationsController.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
+#include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/PlayerInfoOffline.h"
 #include "online/ABController.h"
@@ -21,6 +22,7 @@
 #include "run/LocationQuest.h"
 #include "run/ReplayController.h"
 #include "run/TrickDetect.h"
+#include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
 #include "shop/RewardWorking.h"
 
@@ -364,7 +366,31 @@ void LevelController::Update() {
 }
 
 void LevelController::ParTimeStep(float dt) {
-  if (isTime && CurrentLocation() != nullptr) time += dt;
+  // The HUD clock counts the location's par time down, then the overrun up in red.
+  UI_Controller* ui = UI_Controller::instance;
+  Text* clock = ui != nullptr ? ui->txt_Time.Get() : nullptr;
+  const LocationData* location = CurrentLocation();
+  if (location == nullptr) {
+    // Old levels, the tutorial and plain level runs have no par time to show.
+    if (clock != nullptr && clock->gameObject->ActiveSelf()) clock->gameObject->SetActive(false);
+    return;
+  }
+  if (!isTime) return;
+  time += dt;
+  if (clock == nullptr) return;
+  if (!clock->gameObject->ActiveSelf()) clock->gameObject->SetActive(true);
+  const Color white = Color::White(), red(1, 0, 0, 1);
+  const bool over = time >= location->time;
+  if (clock->color != (over ? red : white)) clock->color = over ? red : white;
+  clock->text = over ? "+" + PlayerInfo::GetTimerAsString(Mathf::RoundToInt(time - location->time))
+                     : PlayerInfo::GetTimerAsString(Mathf::RoundToInt(location->time - time));
+}
+
+std::string LevelController::ParTimeReport() const {
+  const LocationData* location = CurrentLocation();
+  if (location == nullptr) return "";
+  if (time >= location->time) return "+" + PlayerInfo::GetTimerAsString(Mathf::RoundToInt(time - location->time)) + " over";
+  return PlayerInfo::GetTimerAsString(Mathf::RoundToInt(location->time - time)) + " left";
 }
 
 void LevelController::EmptyFuelStep(float dt) {

@@ -140,6 +140,9 @@ class LevelController : public Component {
   // x of the respawn point (0 when there is none).
   float RespX() const;
 
+  // The par time as the run's report tells it: "00:04 left", "+00:02 over"; "" off a location.
+  std::string ParTimeReport() const;
+
  private:
   // Spawns the catalogue car at `index` at a pose; the spawned car becomes `car`.
   bool SpawnCar(int index, Vector3 position, Quaternion rotation);

@@ -86,7 +86,8 @@ void RewardWorking::InterFinished() { Analytics("Int", 1, Placement); }
 
 void RewardWorking::SetActiveAdsBlock(bool active) {
   adsBlockShown = active;
-  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->rewardedBlockShown = active;
+  if (UI_Garage_controller::instance != nullptr)
+    UI_Garage_controller::SetShown(UI_Garage_controller::instance->rewardedBlock, active);
   if (UI_Controller::instance != nullptr && UI_Controller::instance->rewardedBlock) {
     UI_Controller::instance->rewardedBlock->SetActive(active);
   }
