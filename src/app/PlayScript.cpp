@@ -1,5 +1,7 @@
 #include "app/PlayScript.h"
 
+#include "app/ClockSteps.h"
+
 #include "app/RunJob.h"
 #include "app/ScreenReadout.h"
 #include "core/stores/ProgressStore.h"
@@ -368,16 +370,18 @@ std::optional<int64_t> UtcSeconds(const std::string& text) {
 
 std::string Clock(PlayScript&, const PlayStep& step, std::ostream&) {
   const std::string& a = step.args[0];
-  // The local world clock answers from the device clock: moving one moves both.
+  // Forward is the app spending that long in the background (the game clock and every
+  // timer move with it); back moves only the device clock. The local world clock
+  // answers from the device clock, so it follows.
   if (a == "set") {
     if (step.args.size() < 2) return "clock set needs a time YYYY-MM-DDTHH:MM:SSZ";
     auto t = UtcSeconds(step.args[1]);
     if (!t) return fmt::format("'{}' is not a time YYYY-MM-DDTHH:MM:SSZ", step.args[1]);
-    DeviceClock::SetFixed(*t);
+    ClockSteps::SetTo(*t);
   } else if (!a.empty() && a[0] == '+' && step.args.size() == 1) {
     double seconds = 0;
     if (std::string bad = CheckSeconds(a.substr(1), seconds); !bad.empty()) return bad;
-    DeviceClock::Advance(seconds);
+    ClockSteps::Forward(seconds);
   } else {
     return fmt::format("'{}' is neither +SECONDS nor set TIME", step.text.substr(6));
   }

@@ -151,8 +151,11 @@ std::string ResultBlock::Format(const RunJobReport& r) {
   out += fmt::format("experience: +{}{}\n", r.runExp, Parts(r.runExp, r.expParts));
   out += fmt::format("banked: {} money, {} experience\n", r.moneyBanked, r.expBanked);
   if (!r.location.empty()) out += fmt::format("stars: {} of {} stars\n", r.stars, r.starsMax);
-  out += fmt::format("ghost: {}\n", r.ghost);
-  if (r.ghost != "none" && !r.ghostAtFinish.empty()) out += "at the finish: " + r.ghostAtFinish + "\n";
+  // The ghost the run raced, when there was one.
+  if (r.ghost != "none") {
+    out += fmt::format("ghost: {}\n", r.ghost);
+    if (!r.ghostAtFinish.empty()) out += "at the finish: " + r.ghostAtFinish + "\n";
+  }
   if (!r.road.empty()) out += r.road + "\n";
   if (!r.cans.empty()) out += r.cans + "\n";
   if (!r.weather.empty()) out += r.weather + "\n";

@@ -253,7 +253,7 @@ TEST_F(AppTest, TheSecondRunRacesTheGhostOfTheFirst) {
   const auto second = r.out.find("run 2 of 2");
   ASSERT_NE(second, std::string::npos) << r.out;
   const std::string first = r.out.substr(0, second), next = r.out.substr(second);
-  EXPECT_NE(first.find("ghost: none"), std::string::npos) << first;
+  EXPECT_EQ(first.find("ghost: "), std::string::npos) << first;
   EXPECT_TRUE(std::filesystem::exists(dir + "/level_1.dat"));
   // Four checkpoints (the death zone owns no segment), every one with samples.
   EXPECT_NE(next.find("ghost: level_1, 4 segments, "), std::string::npos) << next;

@@ -51,8 +51,12 @@ void LocalAnalytics::Record(const std::string& event, const nlohmann::json& para
     if (!dropLogged.exchange(true)) Log::Warning("Analytics: the record falls behind; events are dropped");
     return;
   }
-  nlohmann::json line = {{"v", 1}, {"time", config.clock()}, {"event", event},
-                         {"params", params.is_object() ? params : nlohmann::json::object()}};
+  // Fields in the order the record's readers expect: version, time, event, parameters.
+  nlohmann::ordered_json line;
+  line["v"] = 1;
+  line["time"] = config.clock();
+  line["event"] = event;
+  line["params"] = params.is_object() ? nlohmann::ordered_json(params) : nlohmann::ordered_json::object();
   ++pending;
   worker->Run([this, text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"] {
     Write(text);
