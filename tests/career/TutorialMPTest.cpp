@@ -74,7 +74,7 @@ TEST_F(TutorialMPTest, NoTourBeforeSevenInARowOrOnceMultiplayerIsOpen) {
     ASSERT_NE(tour, nullptr) << c.what;
     EXPECT_EQ(tour->step, -1) << c.what;
     EXPECT_FALSE(At("TutorialMP/State_0")->ActiveSelf()) << c.what;
-    EXPECT_TRUE(At("win_Areas")->ActiveSelf()) << c.what;
+    EXPECT_TRUE(At("winMain")->ActiveSelf()) << c.what;
     EXPECT_FALSE(Tutor()) << c.what;
   }
 }
