@@ -179,5 +179,8 @@ TEST_F(BackendFilesTest, IdleConnectionsDoNotHoldUpAValidRequest) {
   for (int fd : idle) close(fd);
   ASSERT_TRUE(got.value);
   EXPECT_EQ(*got.value, "kept");
-  EXPECT_LT(waited, 1.0);
+  // A starved request could only be served once an idle client's 2 s read timeout
+  // freed a worker: anything under that shows nobody waited on the idle ones, with
+  // room for a busy machine.
+  EXPECT_LT(waited, 1.9);
 }
