@@ -174,6 +174,12 @@ void MP_Car::BotStep() {
   }
 }
 
+void MP_Car::SetupAsPlayer() {
+  if (!IsLocal()) return;
+  if (auto* rules = gameObject->GetComponent<VehicleRules>()) VehicleRules::instance = rules;
+  if (auto* controller = gameObject->GetComponent<VehicleController>()) controller->SetAsCurrent();
+}
+
 void MP_Car::SetupAsBot(const std::string& carName, VehicleRules* rules) {
   const CarInfo bot(carName, 0, 0, 0, 0, "0", "0", "0", "0");
   setupText = bot.GetRandomInfoAsString();

@@ -73,6 +73,9 @@ class MP_Car : public Component {
   void Describe(FieldVisitor& f) override;
   void Update() override;
 
+  // The player's own race car: the pedals, the car screen and the camera follow it.
+  void SetupAsPlayer();
+
   // --- race operations ---
   // The race begins: a remote copy stays held, the own car and own bot are
   // released and driven; the race time runs.

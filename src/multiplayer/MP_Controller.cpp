@@ -385,6 +385,7 @@ GameObject* MP_Controller::SpawnMyCar() {
   car_my = made;
   car_my_mp = made->GetComponent<MP_Car>();
   car_my_viewID = car_my_mp->viewID;
+  car_my_mp->SetupAsPlayer();
   SpawnMyCar(made);
   if (mp_Events && Rooms::Get().InRoom() && !Rooms::Get().IsMasterClient()) mp_Events->Send_Ready();
   return made;
@@ -405,6 +406,7 @@ GameObject* MP_Controller::SpawnBot() {
     car_enemy = made;
     car_enemy_mp = made->GetComponent<MP_Car>();
     SpawnBot(car_enemy_mp.Get(), name);
+    if (car_my_mp) car_my_mp->SetupAsPlayer();  // the bot made later must not take the pedals
     made->name = name;  // the object keeps its template name; the nickname travels in the set-up
     MainThread::PostAfterSeconds(1, [self = Ref<MP_Controller>(this)] {
       if (self && self->mp_Events && self->state == MP_State::WaitPlayer) self->mp_Events->Send_StartTimer();
@@ -429,6 +431,7 @@ void MP_Controller::OnViewInstantiated(NetworkView& view) {
   mp->BindView(shared);
   car_enemy = made;
   car_enemy_mp = mp;
+  if (car_my_mp) car_my_mp->SetupAsPlayer();  // the copy made later must not take the pedals
 }
 
 void MP_Controller::OnViewDestroyed(NetworkView& view) {

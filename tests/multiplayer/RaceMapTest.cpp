@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/rooms/RoomsClient.h"
+#include "run/VehicleRules.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,9 @@ TEST_P(RaceMapTest, TheOwnCarsMinesAndCheckpoints) {
   ASSERT_TRUE(car) << "the current multiplayer car, a Buggy";
   EXPECT_EQ(car->name, "Buggy");
   EXPECT_EQ(car->transform->Position(), scene->respawn_my->Position());
+  ASSERT_TRUE(race->SpawnBot());
+  EXPECT_EQ(race->car_enemy->transform->Position(), scene->respawn_enemy->Position());
+  EXPECT_EQ(VehicleRules::instance.Get(), car->GetComponent<VehicleRules>()) << "the pedals drive the own car";
   Collider* body = car->GetComponentInChildren<Collider>();
   ASSERT_TRUE(body);
   MP_Car* mp = race->car_my_mp;
