@@ -7,6 +7,7 @@
 #include "core/UpgradeData.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/log.h"
+#include "rewards/AchievementSet.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,7 @@ bool UIMP_MainMenu::BuyUpgrade(CarInfo& car, const UpgradeData& upgrade) {
   }
   PlayerInfo::SetCurrency(Currency::Money, false, price);
   car.SetUpgrade(upgrade.upgradeName);
+  if (AchievementSet::instance != nullptr) AchievementSet::instance->Mechanic();
   return true;
 }
 

@@ -14,7 +14,7 @@
 
 class AchievementSet : public Component {
  public:
-  using Tiers = std::array<std::string, 4>;
+  using Tiers = std::vector<std::string>;  // tiers 1 to 4
   // Reports an achievement as complete (progress 100); the answer is only logged.
   using Reporter = std::function<void(const std::string& id, double progress, std::function<void(bool)> done)>;
 
@@ -24,6 +24,7 @@ class AchievementSet : public Component {
   ~AchievementSet() override;
   AchievementSet(const AchievementSet&) = delete;
   AchievementSet& operator=(const AchievementSet&) = delete;
+  void Describe(FieldVisitor& f) override;
 
   // --- tier ids (scene settings) ---
   Tiers ID_Exp{"1", "2", "3", "4"};
@@ -45,6 +46,7 @@ class AchievementSet : public Component {
   std::string idMechanic = "achievement_mechanic";
   std::string idCollector = "achievement_collector";
   std::string idDiscoverer = "achievement_discoverer";
+  std::string idLeaderboard = "leaderboard_main";
 
   Reporter reporter;  // absent: the phone's game services (none installed: only logged)
 
@@ -64,6 +66,12 @@ class AchievementSet : public Component {
   void Mechanic() { Report(idMechanic); }
   void Collector() { Report(idCollector); }
   void Discoverer() { Report(idDiscoverer); }
+
+  // --- leaderboard ---
+  // The platform's leaderboard screen for the game's board (the hub's leaderboard button).
+  void ShowLeaderboard();
+  // Adds `i` to "Leader1S", saves, and reports the new total as the board's score.
+  void SetScoreLeaderboard(int i);
 
   // Every id reported while this component lived, in order.
   std::vector<std::string> reported;

@@ -64,7 +64,9 @@ void CrateData_Item::SaveReward() {
         if (car != nullptr) SaveRewardToCar(craft, PlayerInfo::GetCarProgress(car->displayName, true));
       }
     } else {
-      SaveRewardToCar(craft, PlayerInfo::GetRandomAvailableCarInfo());
+      // The car the screen showed with the item gets it; without one a car is picked now
+      // (none at all is logged and grants nothing).
+      SaveRewardToCar(craft, carRandom != nullptr ? carRandom : PlayerInfo::GetRandomAvailableCarInfo());
     }
   }
   if (auto driver = std::dynamic_pointer_cast<DriverData>(craft)) {

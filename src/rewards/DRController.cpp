@@ -3,6 +3,7 @@
 #include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
+#include "platform/log.h"
 #include "rewards/GameClock.h"
 #include "rewards/TimerText.h"
 
@@ -27,9 +28,19 @@ std::string DRController::GetTimerAsString() const {
   return TimerText::DaysHoursMinutesSeconds(TimeStamp::Until(dailyRewardTimeStamp, Now()));
 }
 
+namespace {
+// The hub's calendar window, shown or hidden; none outside the menu.
+GameObject* Window() {
+  GameObject* hub = GameObject::Find("Hub");
+  Transform* window = hub != nullptr ? hub->transform->Find("winDailyRewards") : nullptr;
+  return window != nullptr ? window->gameObject : nullptr;
+}
+}  // namespace
+
 void DRController::OpenWindow() {
   windowOpen = true;
   isNew = false;
+  if (GameObject* window = Window()) window->SetActive(true);
 }
 
 void DRController::LoadData() {
@@ -40,7 +51,7 @@ void DRController::LoadData() {
   ProgressStore::SetInt("rewardCurr", rewardCurr);
   ProgressStore::SetLong("dailyRewardTimeStamp", dailyRewardTimeStamp);
   ProgressStore::Save();
-  if (!isNew && IsAvailable() && UI_Garage_controller::instance != nullptr) OpenWindow();
+  if (!isNew && IsAvailable() && (UI_Garage_controller::instance != nullptr || Window() != nullptr)) OpenWindow();
   isLoaded = true;
 }
 
@@ -56,7 +67,7 @@ void DRController::OnMenuLoaded() {
 void DRController::SetNextReward() {
   dailyRewardTimeStamp = Now() + 86400;
   ++rewardCurr;
-  if (rewardCurr >= static_cast<int>(rewardList.size())) rewardCurr = 0;
+  if (rewardCurr >= static_cast<int>(rewardList.size())) rewardCurr = 0;  // also for an empty calendar
   ProgressStore::SetInt("rewardCurr", rewardCurr);
   ProgressStore::SetLong("dailyRewardTimeStamp", dailyRewardTimeStamp);
   ProgressStore::Save();
@@ -68,7 +79,11 @@ void DRController::Awake() {
     return;
   }
   Object::DontDestroyOnLoad(gameObject);
+  rewardList = RewardItemForm::ResolveList(rewardDays, "DRController rewardList");
+  if (rewardList.empty()) Log::Error("DRController: the calendar has no days; nothing can be claimed");
 }
+
+void DRController::Describe(FieldVisitor& f) { f("rewardList", rewardDays); }
 
 void DRController::Start() {
   if (destroyed) return;

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "rewards/CrateData_Item.h"
+#include "rewards/RewardItemForm.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +20,17 @@ class DRController : public Component {
   ~DRController() override;
   // A later copy destroys its object; the first one survives scene loads.
   void Awake() override;
+  void Describe(FieldVisitor& f) override;
   DRController(const DRController&) = delete;
   DRController& operator=(const DRController&) = delete;
 
   int rewardCurr = 0;                // day to claim next, 0-based ("rewardCurr")
   int64_t dailyRewardTimeStamp = 0;  // from when that day can be claimed ("dailyRewardTimeStamp")
-  std::vector<std::shared_ptr<CrateData_Item>> rewardList;
+  std::vector<RewardItemForm> rewardDays;  // the designer's days ("rewardList" in content)
+  std::vector<std::shared_ptr<CrateData_Item>> rewardList;  // the days resolved when the calendar wakes
   bool isLoaded = false;
   bool isNew = false;
-  bool windowOpen = false;  // the hub's calendar window
+  bool windowOpen = false;  // the calendar window was opened (menu/Hub/winDailyRewards)
   bool destroyed = false;
 
   // After the profile loader has set rewardCurr and stored the time stamp.
@@ -42,6 +45,9 @@ class DRController : public Component {
   void SetNextReward();
 
  private:
-  void OpenWindow();
   static int64_t Now();
+
+ public:
+  // Shows the hub's calendar window when the menu has one.
+  void OpenWindow();
 };

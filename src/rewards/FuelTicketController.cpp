@@ -1,6 +1,7 @@
 #include "rewards/FuelTicketController.h"
 
 #include "core/PlayerInfo.h"
+#include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
 #include "platform/log.h"
@@ -25,7 +26,7 @@ FuelTicketController::~FuelTicketController() {
 
 int64_t FuelTicketController::GetTimestampDefault() const { return GameClock::NowUnixOrDevice(); }
 
-int64_t FuelTicketController::GetTimeInSec(int64_t stamp) const { return GameClock::SecondsBetween(GetTimestampDefault(), stamp); }
+int64_t FuelTicketController::GetTimeInSec(int64_t stamp) const { return TimeStamp::Until(stamp, GetTimestampDefault()); }
 
 void FuelTicketController::Credit(Currency currency, int amount) {
   // The profile's currency change clamps the pool and stores the count.
@@ -52,7 +53,7 @@ std::string FuelTicketController::GetTimerAsString(Currency fuelType) {
   const int64_t p = PeriodSeconds();
   const int64_t nowS = GetTimestampDefault();
   const int64_t stamp = fuelType == Currency::Fuel ? timeStamp_MP : timeStamp_Single;
-  const int64_t rem = GameClock::SecondsBetween(nowS, stamp);
+  const int64_t rem = TimeStamp::Until(stamp, nowS);
   const int64_t t = rem > 0 ? rem % p : 0;
   const std::string text = TimerText::Join({t / 60, t % 60});
   if (fuelType == Currency::Fuel) {
@@ -120,7 +121,7 @@ void FuelTicketController::CatchUpSingle() {
   if (!isOnOffline || fuel_Single >= fuel_Single_Max || !PeriodUsable()) return;
   const int64_t nowS = GetTimestampDefault();
   const int64_t stamp = timeStamp_Single_temp != 0 ? timeStamp_Single_temp : timeStamp_Single;
-  const int64_t rem = GameClock::SecondsBetween(nowS, stamp);
+  const int64_t rem = TimeStamp::Until(stamp, nowS);
   // Only a stamp that passed while the game was closed; one due this very
   // second (a fresh device's default) is the hub's first poll to credit.
   if (rem >= 0) return;
@@ -157,7 +158,7 @@ void FuelTicketController::SetFuelByTimeStampAndType(Currency fuelType) {
   if (fuelType != Currency::Fuel || !PeriodUsable()) return;
   const int64_t p = PeriodSeconds();
   const int64_t stamp = timeStamp_MP_temp != 0 ? timeStamp_MP_temp : timeStamp_MP;
-  const int64_t allSec = GameClock::SecondsBetween(GetTimestampDefault(), stamp);
+  const int64_t allSec = TimeStamp::Until(stamp, GetTimestampDefault());
   if (allSec <= 0) {
     Credit(Currency::Fuel, fuel_MP_Max - fuel_MP);
     return;

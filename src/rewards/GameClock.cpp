@@ -1,7 +1,5 @@
 #include "rewards/GameClock.h"
 
-#include "core/TimeStamp.h"
-
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/world_clock.h"
@@ -180,7 +178,6 @@ int64_t GameClock::NowUnixOrDevice() {
   return static_cast<int64_t>(std::trunc(DeviceLocalUnixTime()));
 }
 
-int64_t GameClock::SecondsBetween(int64_t a, int64_t b) { return TimeStamp::Until(b, a); }
 
 void GameClock::Awake() {
   if (destroyed) {

@@ -65,9 +65,6 @@ class GameClock : public Component {
   // The clock once it is initialised, else the device's local time (fuel
   // tickets and car repair cannot wait for the clock).
   static int64_t NowUnixOrDevice();
-  // b − a, held at the int64 ends instead of overflowing (stamps from old or
-  // foreign saves may lie anywhere).
-  static int64_t SecondsBetween(int64_t a, int64_t b);
 
   // --- settings ---
   bool networkTime = true;

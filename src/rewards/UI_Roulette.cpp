@@ -19,9 +19,10 @@ void UI_Roulette::OpenBox() {
 
 void UI_Roulette::Click_OpenBox() {
   if (ProgressStore::GetBool("firtsLootBox", true)) {
-    OpenBox();
+    // Cleared and saved first, so a crash while the chest opens cannot give a second free one.
     ProgressStore::SetBool("firtsLootBox", false);
     ProgressStore::Save();
+    OpenBox();
     return;
   }
   RewardWorking* ads = RewardWorking::instance;

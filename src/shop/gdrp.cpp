@@ -3,7 +3,6 @@
 #include "core/stores/SettingsStore.h"
 #include "platform/ads.h"
 #include "platform/device.h"
-#include "platform/ui.h"
 #include "shop/admanager.h"
 
 gdrp::gdrp() {
@@ -21,28 +20,6 @@ void gdrp::Describe(FieldVisitor& f) {
   f("exit", exit);
   f("privacyAddress", privacyAddress);
   f("termsAddress", termsAddress);
-  f("btnAgree", btnAgree);
-  f("btnDecline", btnDecline);
-  f("btnPrivacy", btnPrivacy);
-  f("btnTerms", btnTerms);
-  f("btnBack", btnBack);
-  f("btnQuit", btnQuit);
-}
-
-void gdrp::Wire(Ref<Button>& button, const char* method) {
-  if (Button* b = button.Get()) {
-    const std::string name = method;
-    b->onClick.Add(this, name, [this, name] { CallMethod(name); });
-  }
-}
-
-void gdrp::Awake() {
-  Wire(btnAgree, "Agree");
-  Wire(btnDecline, "DisAgree");
-  Wire(btnPrivacy, "PP");
-  Wire(btnTerms, "Term");
-  Wire(btnBack, "Back");
-  Wire(btnQuit, "Quit");
 }
 
 void gdrp::Start() {

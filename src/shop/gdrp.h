@@ -8,13 +8,10 @@
 
 #include <string>
 
-class Button;
-
 class gdrp : public Component {
  public:
   gdrp();
   void Describe(FieldVisitor& f) override;
-  void Awake() override;
   void Start() override;
 
   // --- scene ---
@@ -22,10 +19,8 @@ class gdrp : public Component {
   Ref<GameObject> exit;  // the panel shown on declining
   std::string privacyAddress;
   std::string termsAddress;
-  // The window's controls; each taps the method of the same name.
-  Ref<Button> btnAgree, btnDecline, btnPrivacy, btnTerms, btnBack, btnQuit;
 
-  // --- controls (also registered by name for the controls' calls) ---
+  // --- controls (registered by name: the window's buttons call them from content) ---
   // Stores the agreement, lets adverts be personalised, closes the window and asks for an interstitial.
   void Agree();
   void DisAgree();
@@ -36,7 +31,4 @@ class gdrp : public Component {
   // The exit panel: back to the window, or leave the game.
   void Back();
   void Quit();
-
- private:
-  void Wire(Ref<Button>& button, const char* method);
 };

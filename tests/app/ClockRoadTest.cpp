@@ -60,7 +60,9 @@ class ClockRoadTest : public ::testing::Test {
   // What the hub's fuel label polls each frame.
   std::string FuelLabel() { return FuelTicketController::instance->HubLabel(Currency::FuelSingle); }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dustline_clock_road";
+  // One directory per test: ctest runs the tests of a program in parallel processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("dustline_clock_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   EngineWorld world;
   DeviceStorage storage{":memory:"};
 };
@@ -81,9 +83,9 @@ TEST_F(ClockRoadTest, ConsentRunsDoubledRewardAndFuelBackOnTime) {
 
   DriveToResult();
   EXPECT_EQ(ProgressStore::GetInt("fuelSingle", -1), 9);
-  // The X2 button's call (it carries it in content once buttons hold their calls).
-  ASSERT_NE(ButtonAt("LevelUI", "Result/X2"), nullptr);
-  UI_Controller::instance->x2();
+  Button* x2 = ButtonAt("LevelUI", "Result/X2");
+  ASSERT_NE(x2, nullptr);
+  ASSERT_TRUE(x2->Click());
   Engine::StepFrames(5);
   EXPECT_TRUE(log.Contains("Ads: rewarded video shown (personalised)", LogLevel::Info));
   UI_Controller::instance->Menu();

@@ -60,3 +60,39 @@ TEST(AchievementSetTest, ReporterAnswerIsOnlyLoggedAndInstanceFollowsTheComponen
 }
 
 }  // namespace
+
+#include "platform/engine.h"
+#include "platform/game_services/LocalGameServices.h"
+
+namespace {
+
+// The shipped menu holds the achievements with their ids from content; the
+// leaderboard is shown and fed through the game services.
+TEST(AchievementSetTest, MenuSceneCarriesTheIdsAndTheLeaderboardReportsTheRunningTotal) {
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  auto services = std::make_shared<LocalGameServices>();
+  GameServices::Install(services);
+  services->Authenticate(nullptr);
+  ASSERT_TRUE(SceneManager::LoadScene("menu"));
+  Engine::StepFrames(1);
+  AchievementSet* set = AchievementSet::instance;
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->ID_Exp, (AchievementSet::Tiers{"dustline.ach.exp.1", "dustline.ach.exp.2", "dustline.ach.exp.3",
+                                                 "dustline.ach.exp.4"}));
+  EXPECT_EQ(set->idLeaderboard, "dustline.board.main");
+
+  set->ShowLeaderboard();
+  ASSERT_EQ(services->ScreensShown().size(), 1u);
+  EXPECT_EQ(services->ScreensShown()[0], "leaderboard:dustline.board.main");
+  set->SetScoreLeaderboard(40);
+  set->SetScoreLeaderboard(2);
+  Engine::StepFrames(2);
+  EXPECT_EQ(ProgressStore::GetInt("Leader1S", 0), 42);
+  ASSERT_FALSE(services->Scores().empty());
+  EXPECT_EQ(services->Scores().back().score, 42);
+  EXPECT_EQ(services->Scores().back().leaderboardId, "dustline.board.main");
+  GameServices::Uninstall();
+}
+
+}  // namespace

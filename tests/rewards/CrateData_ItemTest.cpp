@@ -2,6 +2,8 @@
 
 #include "RewardsFixture.h"
 #include "core/CarData.h"
+#include "core/CarInfo.h"
+#include "core/FlagData.h"
 #include "core/stores/ProgressStore.h"
 #include "online/AnalyticEvents.h"
 #include "online/PlayfabController.h"
@@ -75,6 +77,22 @@ TEST_F(CrateItemTest, CarNamesForDisplay) {
   b->displayName = "Rover";
   item.cars = {a, b};
   EXPECT_EQ(item.GetCarNames(), "Hauler,Rover");
+}
+
+TEST_F(CrateItemTest, AFlagWithoutTargetCarsGoesToTheCarShownWithIt) {
+  auto flag = std::make_shared<FlagData>();
+  flag->displayName = "Stripes";
+  CrateData_Item item;
+  item.craft = flag;
+  item.carRandom = std::make_shared<CarInfo>("Rover", 0, 0, 0, 0, "0", "0", "", "");
+  const std::shared_ptr<CarInfo> shown = item.carRandom;
+  item.SaveReward();
+  EXPECT_TRUE(shown->HasFlag("Stripes"));
+  EXPECT_EQ(item.carRandom, nullptr);
+  // No car shown and none to pick: nothing is granted, and nothing breaks.
+  CrateData_Item none;
+  none.craft = flag;
+  none.SaveReward();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "rewards/TimerText.h"
+#include "rewards/UI_DR.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -69,6 +71,22 @@ TEST(TimerTextTest, FieldsHaveTwoDigitsAndZeroOrLessReadsDoubleZero) {
   EXPECT_EQ(TimerText::DaysHoursMinutesSeconds(-30), "00:00:00:00");
   EXPECT_EQ(TimerText::Join({125, 7}), "125:07");
   EXPECT_EQ(TimerText::Join({0, 10}), "00:10");
+}
+
+TEST(DRControllerEmptyTest, ACalendarWithoutDaysShowsNoDayAndClaimsNothing) {
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  LogCapture log;
+  DRController* calendar = GameObject::Create("DRController")->AddComponent<DRController>();
+  EXPECT_TRUE(log.Contains("the calendar has no days", LogLevel::Error));
+  calendar->LoadData();
+  const int64_t stamp = calendar->dailyRewardTimeStamp;
+  UI_DR* window = GameObject::Create("winDailyRewards")->AddComponent<UI_DR>();
+  window->Click_GetReward_Start();
+  window->Click_GetReward_Finish();
+  EXPECT_EQ(calendar->rewardCurr, 0);
+  EXPECT_EQ(calendar->dailyRewardTimeStamp, stamp);
+  EXPECT_TRUE(window->list_Rewards.empty());
 }
 
 }  // namespace

@@ -138,9 +138,6 @@ TEST(GameClockReadersTest, NowForTimersWithAndWithoutAClock) {
   }
   DeviceClock::UseSystem();
   DeviceClock::SetUtcOffset(std::nullopt);
-  EXPECT_EQ(GameClock::SecondsBetween(10, 25), 15);
-  EXPECT_EQ(GameClock::SecondsBetween(INT64_MIN, 5), INT64_MAX);
-  EXPECT_EQ(GameClock::SecondsBetween(5, INT64_MIN), INT64_MIN);
 }
 
 }  // namespace

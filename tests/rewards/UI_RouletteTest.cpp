@@ -21,8 +21,12 @@ TEST(UI_RouletteTest, FirstChestIsFreeLaterOnesNeedTheAdvert) {
   bool left = false;
   roulette.leaveLevel = [&] { left = true; };
 
+  // The free chest is spent (and saved) before the chest opens.
+  bool freeWhenOpened = true;
+  roulette.openBox = [&] { freeWhenOpened = ProgressStore::GetBool("firtsLootBox", true); };
   roulette.Click_OpenBox();
   EXPECT_EQ(roulette.boxesOpened, 1);
+  EXPECT_FALSE(freeWhenOpened);
   EXPECT_FALSE(ProgressStore::GetBool("firtsLootBox", true));
   EXPECT_FALSE(videoShown);
 
