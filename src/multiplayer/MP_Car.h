@@ -5,8 +5,12 @@
 
 #include "platform/engine.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
+class NetworkView;
+class SerializeStream;
 class VehicleRules;
 
 class MP_Car : public Component {
@@ -28,7 +32,35 @@ class MP_Car : public Component {
   Vector3 posPrev;
   Ref<Transform> checkPoint;  // where the car respawns (x, y + 2; its lane's z)
   bool isBot = false;
-  std::string setupText;  // the CarInfoString the race car is set up from
+  std::string setupText;
+  float lerpSpeed = 12;     // how fast a remote copy closes on the received state (1/s)
+  bool isCanTorque = true;  // the bot may use its pedals (false inside an "off" zone)
+  float botGas = 0;         // the bot's last pedal: 1 throttle, -1 brake, 0 none
+
+  // --- the state stream ---
+  // The last state received for a remote copy; it moves toward it in Game.
+  Vector3 targetPosition;
+  Quaternion targetRotation;
+  bool hasTarget = false;
+  bool remoteDirtDrift = false;  // the other device's dirt-drift flag
+  int droppedStates = 0;
+
+  // Ties the car to its rooms view: the view's id and owner become the car's,
+  // and the view's ticks write (owner) or read (others) the car's state.
+  void BindView(const std::shared_ptr<NetworkView>& view);
+  std::shared_ptr<NetworkView> view;
+  // One tick of the state stream: position, rotation, dirt-drift flag.
+  void OnPhotonSerializeView(SerializeStream& stream);
+  // A remote copy's frame step: parked before the race, toward the target in it.
+  void RemoteStep(float deltaTime, bool inGame);
+
+  // --- the bot's driving rule ---
+  // The pedal from a ray cast straight down: ground steeper than 60 degrees from
+  // the car's forward means a climb ahead (gas 1), else brake (-1); no usable hit
+  // keeps the last value; without torque 0.
+  static float BotGasRule(bool hit, Vector3 normal, Vector3 forward, float last, bool canTorque);
+  // The bot's frame step on its owner: casts down and sets its controller's pedals.
+  void BotStep();  // the CarInfoString the race car is set up from
 
   // Driven on this device: no view, or a view of this device.
   bool IsLocal() const { return !hasNetworkView || viewIsMine; }
@@ -40,6 +72,9 @@ class MP_Car : public Component {
   MP_Car();
   void Describe(FieldVisitor& f) override;
   void Update() override;
+
+  // The player's own race car: the pedals, the car screen and the camera follow it.
+  void SetupAsPlayer();
 
   // --- race operations ---
   // The race begins: a remote copy stays held, the own car and own bot are

@@ -1,12 +1,16 @@
 #include "multiplayer/MP_Controller.h"
 
+#include "core/AllData.h"
+#include "core/CarData.h"
 #include "core/PlayerInfo.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Connect.h"
 #include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Scene.h"
+#include "multiplayer/MP_UI.h"
 #include "multiplayer/MultiplayerLinks.h"
 #include "online/PlayfabController.h"
+#include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "rewards/AchievementSet.h"
@@ -89,7 +93,7 @@ void MP_Controller::OnConnectedAndReady() {
   Rooms& rooms = Rooms::Get();
   if (destroyed || !rooms.IsConnectedAndReady()) return;
   SetState(MP_State::WaitPlayer);
-  if (!rooms.IsMasterClient()) MultiplayerLinks::SpawnRaceCar();
+  if (!rooms.IsMasterClient()) SpawnMyCar();
 }
 
 void MP_Controller::SetState(MP_State next) {
@@ -117,13 +121,13 @@ void MP_Controller::SetState(MP_State next) {
     case MP_State::Game:
       if (car_my_mp) car_my_mp->ToGame();
       if (car_enemy_mp) car_enemy_mp->ToGame();
-      MultiplayerLinks::CarsToGame();
       MultiplayerLinks::OpenRaceWindow("HUD");
       return;
     case MP_State::GameOver:
       isFinishTimer = false;
       if (AchievementSet::instance) AchievementSet::instance->FistFightMP();
-      MultiplayerLinks::ShowResult(isWin);
+      if (MP_UI::instance) MP_UI::instance->SetReward(isWin);
+      else MultiplayerLinks::ShowResult(isWin);
       MultiplayerLinks::OpenRaceWindow("Result");
       if (PlayfabController::instance) PlayfabController::instance->SaveDataToPlayfab();
       if (RewardWorking::instance) RewardWorking::instance->ShowAds();
@@ -156,7 +160,7 @@ void MP_Controller::Tick(float dt) {
     } else {
       timerMaxForEndGame = 0;
       float mine = -1, theirs = -1;
-      MultiplayerLinks::DistancesToFinish(mine, theirs);
+      DistancesToFinish(mine, theirs);
       EndByLimit(mine, theirs);
     }
   }
@@ -185,7 +189,7 @@ void MP_Controller::Tick(float dt) {
     } else {
       isTimerSpawnBot = false;
       const RoomState* room = Rooms::Get().CurrentRoom();
-      if (room && room->PlayerCount() == 1) MultiplayerLinks::AddBot();
+      if (room && room->PlayerCount() == 1) SpawnBot();
     }
   }
   if (isStartTimer) {
@@ -241,7 +245,7 @@ void MP_Controller::BangPlayer(int viewID, const std::string& objID) {
   const bool mine = viewID == car_my_viewID;
   MP_Car* banged = mine ? car_my_mp.Get() : car_enemy_mp.Get();
   if (!banged) return;  // a car that has left
-  MultiplayerLinks::Explode(banged->gameObject, objID, mine);
+  if (!objID.empty() && MP_Scene::instance) MP_Scene::instance->BangObj(mine, objID);
   banged->Bang();
 }
 
@@ -331,6 +335,119 @@ std::string MP_Controller::SpawnBot(MP_Car* bot, const std::string& carName) {
   botName = PlayerInfo::GetRandomUsername();
   bot->gameObject->name = botName;
   return botName;
+}
+
+GameObject* MP_Controller::MakeRaceCar(const std::string& carName, const Transform* at, bool networked) {
+  if (!ContentLoader::TemplateExists(carName)) {
+    Log::Error("MP_Controller: the race car \"{}\" has no template", carName);
+    return nullptr;
+  }
+  const Vector3 position = at ? at->Position() : Vector3{};
+  const Quaternion rotation = at ? at->Rotation() : Quaternion{};
+  std::vector<std::string> errors;
+  GameObject* made = ContentLoader::InstantiateTemplate(carName, &position, &rotation, nullptr, &errors);
+  if (!made) {
+    Log::Error("MP_Controller: the race car \"{}\" did not load", carName);
+    return nullptr;
+  }
+  for (const auto& e : errors) Log::Warning("MP_Controller: race car {}: {}", carName, e);
+  made->name = carName;  // the object keeps its template name
+  auto* mp = made->GetComponent<MP_Car>();
+  if (!mp) mp = made->AddComponent<MP_Car>();
+  // A car not made through rooms (outside a room) is driven here and has no view.
+  std::shared_ptr<NetworkView> view;
+  if (networked && Rooms::Get().InRoom()) view = Rooms::Get().Instantiate(carName, position, rotation);
+  mp->BindView(view);
+  mp->SetKinematic(true);  // held until the race starts
+  return made;
+}
+
+namespace {
+std::string CarNameAt(int index) {
+  if (!AllData::Instance || AllData::Instance->Cars.empty()) return "";
+  auto data = AllData::Instance->GetCar(index);
+  if (!data) {
+    Log::Warning("MP_Controller: multiplayer car {} is not in the catalogue; racing the first", index);
+    data = AllData::Instance->Cars.front();
+  }
+  return data->displayName;
+}
+}  // namespace
+
+GameObject* MP_Controller::SpawnMyCar() {
+  const std::string name = car.empty() ? CarNameAt(PlayerInfo::currentCar_MP) : car;
+  const Transform* at = MP_Scene::instance ? MP_Scene::instance->respawn_my.Get() : nullptr;
+  GameObject* made = name.empty() ? nullptr : MakeRaceCar(name, at, true);
+  if (!made) {
+    Log::Error("MP_Controller: no race car to drive");
+    return nullptr;
+  }
+  car_my = made;
+  car_my_mp = made->GetComponent<MP_Car>();
+  car_my_viewID = car_my_mp->viewID;
+  car_my_mp->SetupAsPlayer();
+  SpawnMyCar(made);
+  if (mp_Events && Rooms::Get().InRoom() && !Rooms::Get().IsMasterClient()) mp_Events->Send_Ready();
+  return made;
+}
+
+GameObject* MP_Controller::SpawnBot() {
+  if (!car_my) SpawnMyCar();  // the master races its own car against the bot
+  std::vector<std::string> names;
+  if (AllData::Instance) {
+    if (auto random = AllData::Instance->GetCarRandom()) names.push_back(random->displayName);
+    for (const auto& c : AllData::Instance->Cars) names.push_back(c->displayName);
+  }
+  const Transform* at = MP_Scene::instance ? MP_Scene::instance->respawn_enemy.Get() : nullptr;
+  for (const auto& name : names) {
+    if (!ContentLoader::TemplateExists(name)) continue;
+    GameObject* made = MakeRaceCar(name, at, true);
+    if (!made) continue;
+    car_enemy = made;
+    car_enemy_mp = made->GetComponent<MP_Car>();
+    SpawnBot(car_enemy_mp.Get(), name);
+    if (car_my_mp) car_my_mp->SetupAsPlayer();  // the bot made later must not take the pedals
+    made->name = name;  // the object keeps its template name; the nickname travels in the set-up
+    MainThread::PostAfterSeconds(1, [self = Ref<MP_Controller>(this)] {
+      if (self && self->mp_Events && self->state == MP_State::WaitPlayer) self->mp_Events->Send_StartTimer();
+    });
+    return made;
+  }
+  Log::Error("MP_Controller: no catalogue car can race as the bot");
+  return nullptr;
+}
+
+void MP_Controller::OnViewInstantiated(NetworkView& view) {
+  if (car_enemy_mp && car_enemy_mp->viewID == view.ViewID()) return;
+  const Transform* at = MP_Scene::instance ? MP_Scene::instance->respawn_enemy.Get() : nullptr;
+  GameObject* made = MakeRaceCar(view.TemplateName(), at, false);
+  if (!made) return;
+  auto* mp = made->GetComponent<MP_Car>();
+  std::shared_ptr<NetworkView> shared = Rooms::Get().FindView(view.ViewID());
+  if (!shared) {
+    Object::Destroy(made);
+    return;
+  }
+  mp->BindView(shared);
+  car_enemy = made;
+  car_enemy_mp = mp;
+  if (car_my_mp) car_my_mp->SetupAsPlayer();  // the copy made later must not take the pedals
+}
+
+void MP_Controller::OnViewDestroyed(NetworkView& view) {
+  if (!car_enemy_mp || car_enemy_mp->viewID != view.ViewID()) return;
+  car_enemy_mp->view.reset();
+  Object::Destroy(car_enemy.Get());
+  car_enemy = nullptr;
+  car_enemy_mp = nullptr;
+}
+
+void MP_Controller::DistancesToFinish(float& mine, float& theirs) const {
+  mine = theirs = -1;
+  const Transform* finish = MP_Scene::instance ? MP_Scene::instance->finish.Get() : nullptr;
+  if (!finish) return;
+  if (car_my) mine = (car_my->transform->Position() - finish->Position()).Magnitude();
+  if (car_enemy) theirs = (car_enemy->transform->Position() - finish->Position()).Magnitude();
 }
 
 DUSTLINE_COMPONENT(MP_Controller)

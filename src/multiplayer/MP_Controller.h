@@ -98,6 +98,23 @@ class MP_Controller : public Component, public RoomsListener {
   // --- rooms callbacks ---
   void OnPlayerEnteredRoom(const RoomPlayer& player) override;
   void OnPlayerLeftRoom(const RoomPlayer& player) override;
+  // The opponent's car (or the master's bot) appeared: its copy drives in the opponent's lane.
+  void OnViewInstantiated(NetworkView& view) override;
+  void OnViewDestroyed(NetworkView& view) override;
+
+  // --- race cars ---
+  // The player's race car: `car`, else the current multiplayer car (an index
+  // outside the catalogue races the first car, logged), made through rooms so
+  // the opponent gets a copy, placed at the own lane's start with the camera on
+  // it. A non-master tells the master it is ready. None (logged) when the car's
+  // race template does not load.
+  GameObject* SpawnMyCar();
+  // The master's bot: a random catalogue car (else the first whose template
+  // loads), made through rooms in the opponent's lane and driven here. The
+  // countdown starts 1 s later.
+  GameObject* SpawnBot();
+  // The straight-line distances of both race cars to the scene's finish; -1 for a missing one.
+  void DistancesToFinish(float& mine, float& theirs) const;
 
   // The opponent's nickname shown over the bot's car; set by SpawnBot.
   std::string botName;
@@ -115,6 +132,7 @@ class MP_Controller : public Component, public RoomsListener {
  private:
   void StartCountdown();
   void FinishCar(MP_Car* finished, bool mine);
+  GameObject* MakeRaceCar(const std::string& carName, const Transform* at, bool networked);
   bool destroyed = false;
   float configuredLimit = 300;  // timerMaxForEndGame as the scene set it
   Rooms* registered = nullptr;

@@ -4,6 +4,8 @@
 #include "core/PlayerInfo.h"
 #include "core/TextTokens.h"
 #include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_Checkpoint.h"
+#include "multiplayer/MP_Scene.h"
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/MultiplayerLinks.h"
 #include "platform/log.h"
@@ -87,6 +89,11 @@ void MP_Events::OnEventHandler(int code, const EventContent& content, int sender
       if (!SenderOwnsRaceCar(viewId, sender)) return (void)Reject(code, sender, "not a race car of the sender");
       if (race && (code == RaceEvent::Bang || code == RaceEvent::Bomb))
         return race->BangPlayer(viewId, code == RaceEvent::Bomb ? content.texts[1] : "");
+      if (race && code == RaceEvent::Checkpoint) {
+        const MP_Checkpoint* checkpoint = MP_Scene::instance ? MP_Scene::instance->GetCheckpoint(content.texts[1]) : nullptr;
+        if (checkpoint) race->PassCheckpoint(viewId, checkpoint->isFinish, checkpoint->isFall);
+        return;  // a checkpoint the map lacks is ignored
+      }
       MultiplayerLinks::RaceCarEvent(code, viewId, content.texts.size() > 1 ? content.texts[1] : "");
       return;
     }
@@ -95,7 +102,7 @@ void MP_Events::OnEventHandler(int code, const EventContent& content, int sender
       if (!race || race->state != MP_Controller::MP_State::WaitPlayer)
         return (void)Reject(code, sender, "readiness outside the wait");
       if (!readyActors.insert(sender).second) return (void)Reject(code, sender, "readiness twice");
-      MultiplayerLinks::SpawnRaceCar();
+      if (race) race->SpawnMyCar();
       MainThread::PostAfterSeconds(1, [self = Ref<MP_Events>(this)] {
         if (self) self->Send_StartTimer();
       });

@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 
+class Text;
+
 class MP_UI : public Component {
  public:
   static inline Ref<MP_UI> instance;
@@ -17,6 +19,18 @@ class MP_UI : public Component {
   void Start() override;
 
   Ref<GameObject> rewardedBlock;  // the advert block panel
+  Ref<Text> txt_result_Money, txt_result_Gold;  // the result's reward texts
+  Ref<Text> txt_result_Place;                   // "1" for a win, "2" for a loss
+
+  // --- the result ---
+  // Pays the race's reward once per race: the win (or loss) amounts of the race
+  // controller plus the own driver's reward share of them, rounded, as money and
+  // gold through PlayerInfo.SetCurrency, and shows them.
+  void SetReward(bool isWin);
+  bool isRewardPaid = false;
+  int rewardMoney = 0, rewardGold = 0;
+  // The amount of `base` with a driver's share `share` added: base + round(share x base).
+  static int WithShare(int base, float share);
 
   // --- adverts ---
   void BeginAds();

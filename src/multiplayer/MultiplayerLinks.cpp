@@ -23,10 +23,6 @@ void MultiplayerLinks::ShowRaceDisconnectAlert() {
 
 std::string MultiplayerLinks::NickName() { return PlayerInfo::username; }
 
-void MultiplayerLinks::SpawnRaceCar() { Log::Debug("MultiplayerLinks: race car spawning is not built"); }
-void MultiplayerLinks::AddBot() { Log::Debug("MultiplayerLinks: the bot opponent is not built"); }
-void MultiplayerLinks::CarsToGame() { Log::Debug("MultiplayerLinks: the race cars are not built"); }
-void MultiplayerLinks::DistancesToFinish(float& mine, float& theirs) { mine = theirs = -1; }
 void MultiplayerLinks::OpenRaceWindow(const std::string& window) {
   Log::Debug("MultiplayerLinks: the race screen is not built; window {}", window);
 }
@@ -46,7 +42,4 @@ void MultiplayerLinks::ApplyEnemySetup(const std::string&) {
 }
 void MultiplayerLinks::SetupDriver(const std::vector<std::string>&, bool mine) {
   Log::Debug("MultiplayerLinks: driver figures are not built ({} side)", mine ? "own" : "opponent");
-}
-void MultiplayerLinks::Explode(GameObject*, const std::string& mine, bool) {
-  Log::Debug("MultiplayerLinks: explosions and mines are not built ({})", mine);
 }

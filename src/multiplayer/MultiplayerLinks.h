@@ -27,12 +27,6 @@ class MultiplayerLinks {
   static void ShowRaceDisconnectAlert();
 
   // --- the race's cars, bot and screen (logged until they are built) ---
-  static void SpawnRaceCar();
-  static void AddBot();
-  // Both race cars leave the start: released, engines on, race times running.
-  static void CarsToGame();
-  // The straight-line distances of the own and the opponent's car to the finish; -1 for a missing one.
-  static void DistancesToFinish(float& mine, float& theirs);
   static void OpenRaceWindow(const std::string& window);
   static void ViewTimer(int shown);
   static void ViewTimerRespawn(int shown);
@@ -43,8 +37,6 @@ class MultiplayerLinks {
   static void ShowTime(const std::string& text, bool mine);
   // A checked event about one race car: a mine, a checkpoint, nitro, a bang, an emoji.
   static void RaceCarEvent(int code, int viewId, const std::string& detail);
-  // The car's explosion effect, and the named mine of its lane blown up ("" for none).
-  static void Explode(class GameObject* car, const std::string& mine, bool ownLane);
   static void ApplyEnemySetup(const std::string& carRecord);
   // The six texts of a figure's set-up; `mine` for the own side.
   static void SetupDriver(const std::vector<std::string>& texts, bool mine);

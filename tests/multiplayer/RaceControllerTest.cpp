@@ -195,7 +195,7 @@ TEST(RaceEventsChecks, ForgedEventsFromTheOpponentChangeNothing) {
     them.client->RaiseEvent(8, EventContent::Text("ready"));
     them.client->RaiseEvent(8, EventContent::Text("ready"));
     ASSERT_TRUE(WaitFor([&] { return me.events.size() == forged.size() + 3; }));
-    EXPECT_EQ(CountLines(logs, "race car spawning is not built"), 1u);
+    EXPECT_EQ(CountLines(logs, "no race car to drive"), 1u) << "one spawn of the own car";
     EXPECT_TRUE(logs.Contains("readiness twice"));
     client->RemoveCallbackTarget(&me);
     (void)theirCar;

@@ -1,0 +1,184 @@
+// The race cars on a relay in this process: the opponent's car follows the other
+// device's state stream in the opponent's lane, and alone the master races a bot.
+
+#include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_Connect.h"
+#include "multiplayer/MP_Controller.h"
+
+#include "platform/engine.h"
+#include "platform/engine/ContentLoader.h"
+#include "platform/log.h"
+#include "platform/rooms/ScriptedPeer.h"
+#include "rooms/RoomsServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kRaceScene = R"({"name": "MP_Map_T", "objects": [
+  {"name": "respawn_my", "position": [0, 1, 0]},
+  {"name": "respawn_enemy", "position": [0, 1, 6]},
+  {"name": "finish", "position": [200, 1, 3]},
+  {"name": "Scene", "components": [{"type": "MP_Scene", "respawn_my": {"ref": "respawn_my"},
+    "respawn_enemy": {"ref": "respawn_enemy"}, "finish": {"ref": "finish"}}]},
+  {"name": "Data", "components": [{"type": "AllData"}]},
+  {"name": "MP", "components": [
+    {"type": "MP_Controller"},
+    {"type": "MP_Connect", "mp_controller": {"ref": "MP"}, "maps": ["MP_Map_T"]}]}]})";
+
+class RaceCarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Shutdown();
+    ContentLoader::DefineTemplate("Buggy", R"({"name": "Buggy", "tag": "Player", "components": [{"type": "MP_Car"}]})");
+    ASSERT_TRUE(server.Start({}, nullptr));
+    RoomsClientConfig config;
+    config.host = "127.0.0.1";
+    config.port = server.Port();
+    client = std::make_shared<RoomsClient>(config);
+    Rooms::Install(client);
+    ASSERT_TRUE(SceneManager::LoadSceneFromText(kRaceScene, "MP_Map_T").empty());
+    Engine::StepFrames(2);
+    controller = Object::FindObjectOfType<MP_Controller>();
+    ASSERT_TRUE(controller);
+    client->ConnectUsingSettings({"Ann", {}}, "1");
+    ASSERT_TRUE(FramesUntil([&] { return client->InLobby(); }));
+    RoomOptions options;
+    options.customProperties = {{"m", "MP_Map_T"}};
+    client->CreateRoom("race", options);
+    ASSERT_TRUE(FramesUntil([&] { return client->InRoom(); }));
+  }
+  void TearDown() override {
+    Engine::Shutdown();
+    Rooms::Uninstall();
+    client.reset();
+    server.Stop();
+    ContentLoader::Reset();
+  }
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Engine::StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+
+  RoomsServer server;
+  std::shared_ptr<RoomsClient> client;
+  MP_Controller* controller = nullptr;
+};
+
+// The peer's car appears in the opponent's lane, stays parked before the race,
+// then closes on each received state (its z held to the lane).
+TEST_F(RaceCarsTest, TheOpponentsCarFollowsItsStreamInTheOpponentsLane) {
+  ScriptedPeer peer(server.Port());
+  ASSERT_TRUE(peer.Connect("Ben"));
+  ASSERT_TRUE(peer.Join("race"));
+  auto view = peer.client->Instantiate("Buggy", {0, 1, 0}, {});
+  ASSERT_TRUE(view);
+  Vector3 sent{40, 3, -3};
+  view->onSerialize = [&](SerializeStream& s) {
+    s.SendNext(sent);
+    s.SendNext(Quaternion{});
+    s.SendNext(true);
+  };
+  ASSERT_TRUE(FramesUntil([&] { return controller->car_enemy_mp && controller->car_enemy_mp->hasTarget; }));
+  MP_Car* remote = controller->car_enemy_mp.Get();
+  EXPECT_EQ(remote->viewID, view->ViewID());
+  EXPECT_FALSE(remote->IsLocal());
+  EXPECT_TRUE(remote->remoteDirtDrift);
+  EXPECT_EQ(remote->targetPosition, (Vector3{40, 3, 6})) << "the copy drives in the opponent's lane";
+  Engine::StepFrames(10);
+  EXPECT_EQ(remote->transform->Position(), (Vector3{0, 1, 6})) << "parked before the race";
+
+  controller->SetState(MP_Controller::MP_State::Game);
+  const float before = remote->transform->Position().x;
+  Engine::StepFrames(1);
+  const float step = remote->transform->Position().x - before;
+  EXPECT_NEAR(step, std::min(1.0f, Time::deltaTime * 12) * (40 - before), 1e-3) << "12 x dt of the gap";
+  ASSERT_TRUE(FramesUntil([&] { return std::fabs(remote->transform->Position().x - 40) < 0.01f; }));
+
+  // The peer leaves: its car goes.
+  peer.client->LeaveRoom();
+  ASSERT_TRUE(FramesUntil([&] { return !controller->car_enemy; }));
+}
+
+// A malformed tick drops whole; the last good target stays.
+TEST(RaceCarStream, BadTicksAreDroppedWhole) {
+  EngineWorld world;
+  auto* car = GameObject::Create("Car")->AddComponent<MP_Car>();
+  car->hasNetworkView = true;
+  car->viewIsMine = false;
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  struct Case {
+    const char* what;
+    std::vector<NetValue> values;
+  } cases[] = {
+      {"NaN", {Vector3{nan, 0, 0}, Quaternion{}, false}},
+      {"inf", {Vector3{0, inf, 0}, Quaternion{}, false}},
+      {"far away", {Vector3{1e9f, 0, 0}, Quaternion{}, false}},
+      {"zero rotation", {Vector3{1, 0, 0}, Quaternion{0, 0, 0, 0}, false}},
+      {"wrong type", {Vector3{1, 0, 0}, int32_t(4), false}},
+      {"short", {Vector3{1, 0, 0}}},
+  };
+  SerializeStream good(false, {Vector3{5, 2, 1}, Quaternion{}, false, int32_t(99)});  // surplus ignored
+  car->OnPhotonSerializeView(good);
+  ASSERT_TRUE(car->hasTarget);
+  LogCapture logs;
+  for (auto& c : cases) {
+    SerializeStream bad(false, c.values);
+    car->OnPhotonSerializeView(bad);
+    EXPECT_EQ(car->targetPosition, (Vector3{5, 2, 1})) << c.what;
+  }
+  EXPECT_EQ(car->droppedStates, 6);
+  EXPECT_TRUE(logs.Contains("dropped a malformed state"));
+}
+
+// Alone in the room the master adds a bot: its own car in the own lane and a
+// networked bot in the other that a later joiner sees; the countdown follows.
+TEST_F(RaceCarsTest, AloneTheMasterRacesABotThatOthersSee) {
+  LogCapture logs;
+  GameObject* bot = controller->SpawnBot();
+  ASSERT_TRUE(bot) << "the first car whose template loads";
+  ASSERT_TRUE(controller->car_my_mp);
+  EXPECT_EQ(controller->car_my->transform->Position(), (Vector3{0, 1, 0}));
+  EXPECT_TRUE(controller->car_enemy_mp->isBot);
+  EXPECT_TRUE(controller->car_enemy_mp->IsLocal());
+  EXPECT_EQ(bot->transform->Position(), (Vector3{0, 1, 6}));
+  EXPECT_EQ(controller->car_enemy_mp->viewID / 1000, client->LocalActorNumber());
+  EXPECT_FALSE(controller->botName.empty());
+
+  ScriptedPeer peer(server.Port());
+  ASSERT_TRUE(peer.Connect("Ben"));
+  ASSERT_TRUE(peer.Join("race"));
+  const std::string seen = "view " + std::to_string(controller->car_enemy_mp->viewID) + " of " +
+                           std::to_string(client->LocalActorNumber());
+  EXPECT_TRUE(FramesUntil([&] { return peer.Saw(seen); }));
+}
+
+// The bot's pedal from the ground under it.
+TEST(BotDriving, GasFollowsTheGroundUnderTheCar) {
+  const Vector3 forward{1, 0, 0};
+  struct Case {
+    bool hit;
+    Vector3 normal;
+    float last;
+    bool canTorque;
+    float gas;
+  } cases[] = {
+      {true, {0, 1, 0}, -1, true, 1},                  // level ground: 90 degrees to forward
+      {true, {0.866f, 0.5f, 0}, 1, true, -1},          // nose down on its tail: 30 degrees
+      {false, {}, -1, true, -1},                       // no hit keeps the last
+      {false, {}, 1, true, 1},
+      {true, {0, 1, 0}, 1, false, 0},                  // an "off" zone
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MP_Car::BotGasRule(c.hit, c.normal, forward, c.last, c.canTorque), c.gas)
+        << c.hit << " " << c.normal.x << " " << c.canTorque;
+}
+
+}  // namespace
