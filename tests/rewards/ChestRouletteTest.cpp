@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace {
 
@@ -202,6 +203,52 @@ TEST_F(ChestRouletteTest, LeavingMidSpinGrantsTheChestOnce) {
   EXPECT_EQ(ProgressStore::GetInt("money", 0), 250);
   Engine::RunSeconds(6);
   EXPECT_EQ(ProgressStore::GetInt("money", 0), 250);
+}
+
+}  // namespace
+
+namespace {
+
+// The free-stuff track's roulette in the hub: every cell a garage car, cell 45 wins.
+TEST(GarageRouletteTest, TheHubStripIsAllGarageCarsAndARunChestAfterItHasTheNormalMix) {
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  ASSERT_TRUE(SceneManager::LoadScene("menu"));
+  Engine::StepFrames(1);
+  RouletteController* service = GameObject::Create("RouletteController")->AddComponent<RouletteController>();
+  GameObject* hub = GameObject::Find("Hub");
+  ASSERT_NE(hub, nullptr);
+  Transform* stuff = hub->transform->Find("win_Stuff");
+  ASSERT_NE(stuff, nullptr);
+  stuff->gameObject->SetActive(true);
+  Transform* win = stuff->Find("winRoulette");
+  ASSERT_NE(win, nullptr);
+  win->gameObject->SetActive(true);
+  UI_Roulette* roulette = win->gameObject->GetComponent<UI_Roulette>();
+  ASSERT_NE(roulette, nullptr);
+  EXPECT_TRUE(roulette->isGarageRoulette);
+  ASSERT_TRUE(win->Find("go_OpenBox/Open")->gameObject->GetComponent<Button>()->Click());
+  ASSERT_EQ(service->items.size(), 90u);
+  std::set<std::string> garage;
+  for (const auto& car : CarsList::instance->carsRouletteInGarage) garage.insert(CarsList::TemplateName(car.Get()));
+  for (const RouletteItem& cell : service->items) {
+    ASSERT_EQ(cell.property[0], "car");
+    EXPECT_TRUE(garage.count(cell.property[1])) << cell.property[1];
+  }
+  EXPECT_EQ(service->randItemID, 45);
+  const std::string won = service->Winner()->property[1];
+  ASSERT_TRUE(win->Find("go_Roulette/Spin")->gameObject->GetComponent<Button>()->Click());
+  Engine::RunSeconds(5.2);
+  EXPECT_TRUE(ProgressStore::GetBool(won, false)) << won;
+  EXPECT_EQ(win->Find("go_Reward/txt_Reward")->gameObject->GetComponent<Text>()->text, service->Winner()->desc);
+  ASSERT_TRUE(win->Find("go_Reward/Take")->gameObject->GetComponent<Button>()->Click());
+  EXPECT_FALSE(win->gameObject->ActiveSelf());
+
+  service->OpenBox();
+  EXPECT_FALSE(service->isGarageRoulette);
+  std::set<std::string> kinds;
+  for (const RouletteItem& cell : service->items) kinds.insert(cell.property[0]);
+  EXPECT_GT(kinds.size(), 2u);
 }
 
 }  // namespace
