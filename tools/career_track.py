@@ -81,6 +81,7 @@ class Track:
         # settle at the spawn and to roll on after the finish line.
         self.ground = [(-BACK_GROUND, 0.0)] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
         self.seed = t["seed"]
+        self.props = loc.get("props", [])
         self.checkpoints = [round(self.length * f / 4.0, 1) for f in (1, 2, 3)]
         self.finish = round(self.length - FINISH_FLAT / 2, 1)
         # A full tank lasts about 200 m at full throttle; a can at least every
@@ -116,12 +117,18 @@ def _checkpoints(track):
     fx = track.finish
     children.append(_trigger("Finish", "checkPoint", fx, round(track.height(fx) + 8, 2), TRIGGER,
                              [{"type": "CheckPoint", "EndArea": True, "isFinish": True}]))
+    return {"name": "Checkpoints", "children": children}
+
+
+def _death_zones(track):
+    """The death zone sits apart from the checkpoints: every child of "Checkpoints"
+    owns a ghost segment, and one numbered last by x would stop the ghost before it."""
     low = min(y for _, y in track.ground)
     span = track.length + BACK_GROUND + RUN_OUT
     mid = round(-BACK_GROUND + span / 2, 1)
-    children.append(_trigger("DeathZone", "checkPoint", mid, round(low - 40, 2), [round(span + 40, 1), 10, 60],
-                             [{"type": "CheckPoint", "Fall": True}]))
-    return {"name": "Checkpoints", "children": children}
+    return {"name": "DeathZones", "children": [
+        _trigger("DeathZone", "checkPoint", mid, round(low - 40, 2), [round(span + 40, 1), 10, 60],
+                 [{"type": "CheckPoint", "Fall": True}])]}
 
 
 def _cans(track):
@@ -157,6 +164,50 @@ def _quest_parent(rec, track):
     return parent
 
 
+def _prop(k, p, track):
+    """One prop of a location at its x, on the ground there."""
+    x = float(p["x"])
+    ground = track.height(x)
+    kind = p["kind"]
+    if kind == "crate":
+        # A solid crate on a kinematic body: the car bursts it and drives on.
+        name = f"Crate{k}"
+        path = "Props/" + name
+        return {"name": name, "position": [x, round(ground + 0.5, 2), 0], "components": [
+            {"type": "Rigidbody", "mass": 20, "isKinematic": True},
+            {"type": "BoxCollider", "size": [1, 1, 1]},
+            {"type": "Renderer", "materialName": "crate"},
+            {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1, "emissionRate": 60},
+            {"type": "AudioSource"},
+            {"type": "DestController", "destr": {"ref": path}, "mr": {"ref": path}, "mc": {"ref": path},
+             "audio": {"ref": path}, "d": "crate_burst", "money": int(p.get("money", 5)), "isCrate": True}]}
+    if kind == "pickup":
+        name = f"Pickup{k}"
+        path = "Props/" + name
+        return {"name": name, "position": [x, round(ground + 3, 2), 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": CAN},
+            {"type": "DestController", "isTrigger": True, "isDestroy": True, "timerDestroy": 1,
+             "money": int(p.get("money", 20)), "go_ForDisable": {"ref": path + "/Coin"},
+             "tr_particle": {"ref": path + "/Sparkle"}}],
+            "children": [{"name": "Coin", "components": [{"type": "Renderer", "materialName": "coin"}]},
+                         {"name": "Sparkle", "active": False}]}
+    if kind == "pumpkin":
+        name = f"Pumpkin{k}"
+        path = "Props/" + name
+        return {"name": name, "position": [x, round(ground + 3, 2), 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": CAN},
+            {"type": "PumpkinController", "part": {"ref": path + "/Burst"}}],
+            "children": [{"name": "Burst", "active": False, "components": [
+                {"type": "ParticleSystem", "loop": False, "duration": 2, "emissionRate": 80}]}]}
+    raise ValueError(f"unknown prop kind {kind!r}")
+
+
+def _props(track):
+    if not track.props:
+        return None
+    return {"name": "Props", "children": [_prop(k, p, track) for k, p in enumerate(track.props, 1)]}
+
+
 def scene(template, rec, track):
     """A location scene: the template's objects with this location's ground,
     checkpoints, finish, death zone and cans; the template's water is left out
@@ -177,6 +228,7 @@ def scene(template, rec, track):
             out["objects"].append(r)
         elif name == "Checkpoints":
             out["objects"].append(_checkpoints(track))
+            out["objects"].append(_death_zones(track))
         elif name == "FuelCans":
             out["objects"].append(_cans(track))
         elif name == "Water":
@@ -186,4 +238,7 @@ def scene(template, rec, track):
     quest = _quest_parent(rec, track)
     if quest:
         out["objects"].append(quest)
+    props = _props(track)
+    if props:
+        out["objects"].append(props)
     return out

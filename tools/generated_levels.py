@@ -172,7 +172,21 @@ def _death_zone(x0, x1, z=0):
                     [{"type": "CheckPoint", "Fall": True}], z)
 
 
-def _scene(template, name, respawn, extra):
+OLD_WEATHER_FIELDS = ("lightRot", "lightInt", "lightColor", "sky", "skyColor", "fogColor", "fogEnd")
+
+
+def _old_weather(manager):
+    """The template's weather manager as the older one: base preset and fog only."""
+    for comp in manager["components"]:
+        if comp.get("type") == "WeatherManager":
+            comp["type"] = "WeatherManagerOld"
+            comp["weathers"] = [{k: w[k] for k in OLD_WEATHER_FIELDS if k in w} for w in comp.get("weathers", [])]
+            for key in ("isRandom", "timerSetRandMin", "timerSetRandMax", "timeChange"):
+                comp.pop(key, None)
+    return manager
+
+
+def _scene(template, name, respawn, extra, old_weather=False):
     out = {"name": name, "objects": []}
     for obj in template["objects"]:
         n = obj.get("name")
@@ -181,6 +195,8 @@ def _scene(template, name, respawn, extra):
         o = json.loads(json.dumps(obj))
         if n == "Respawn":
             o["position"] = respawn
+        if n == "WeatherManager" and old_weather:
+            o = _old_weather(o)
         out["objects"].append(o)
     out["objects"].extend(extra)
     return out
@@ -206,7 +222,7 @@ def build(template):
         {"name": "Generator", "components": [{"type": "GenerationOldLevel", "blocks": blocks4, "finish": fin4,
                                               "pointRight": {"ref": "RoadStart"}}]},
         _death_zone(0, 4000, 7),
-    ])
+    ], old_weather=True)
 
     t5, roads = _endless_templates()
     templates.update(t5)

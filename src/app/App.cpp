@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/HeadlessRun.h"
+#include "app/LocationChoice.h"
 #include "app/JobTimings.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <ostream>
+#include <sstream>
 
 #ifndef DUSTLINE_DATA_DIR
 #define DUSTLINE_DATA_DIR "data"
@@ -62,10 +64,28 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   // The scene a mode starts on must be there before anything is opened.
   std::string firstScene = options.mode == AppOptions::Mode::Scene ? options.scene : options.level;
-  if (options.mode != AppOptions::Mode::Location &&
+  if ((options.mode == AppOptions::Mode::Level || options.mode == AppOptions::Mode::Scene) &&
       (!IsSceneName(firstScene) || !std::filesystem::is_regular_file(ScenePath(firstScene), ec))) {
     err << "dustline: no scene \"" << firstScene << "\" in " << DUSTLINE_DATA_DIR << "/scenes\n";
     return kExitUsage;
+  }
+  // A location must be in the catalogue before anything signs in.
+  if (options.mode == AppOptions::Mode::Location) {
+    if (auto error = LocationChoice::Check(options.location)) {
+      err << "dustline: " << *error << "\n";
+      return kExitUsage;
+    }
+  }
+
+  // A play script is read whole before anything runs: a bad one changes nothing.
+  std::optional<std::vector<PlayStep>> steps;
+  if (options.mode == AppOptions::Mode::Play && options.playScript != "-") {
+    std::string error;
+    steps = PlayScript::Load(options.playScript, error);
+    if (!steps) {
+      err << "dustline: " << error << "\n";
+      return kExitUsage;
+    }
   }
 
   JobTimings timings;
@@ -76,20 +96,24 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   std::string storagePath = ":memory:";
   if (Device::EnsureDataDirectory()) {
     if (auto path = Device::DataFilePath(kStorageFile)) storagePath = *path;
+    OpenLogFile(options);
   } else {
-    Log::Warning("dustline: running without a data directory; nothing is kept");
+    Log::Notice(LogLevel::Warning, "dustline: running without a data directory; nothing is kept");
   }
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
   timings.End("storage open");
   // A given start time holds the device clock (and so the world clock's first
   // answer) there before boot; from then on each frame moves it on.
-  const bool fixedClock = options.clockUnixSeconds.has_value();
-  if (fixedClock) {
+  // A play script holds it too, so it repeats: at its leading `clock set`, else now.
+  const bool fixedClock = options.clockUnixSeconds.has_value() || options.mode == AppOptions::Mode::Play;
+  if (options.clockUnixSeconds) {
     DeviceClock::SetFixed(*options.clockUnixSeconds);
     DeviceClock::SetUtcOffset(options.clockUtcOffsetSeconds);
-    Engine::SetDeviceClockFollowsFrames(true);
+  } else if (options.mode == AppOptions::Mode::Play) {
+    PlayScript::FixClocks(steps);
   }
+  if (fixedClock) Engine::SetDeviceClockFollowsFrames(true);
 
   int code = kExitOk;
   if (options.mode == AppOptions::Mode::Scene) {
@@ -99,24 +123,35 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Shutdown();
     // A world starts on a fixed seed so tests repeat; a player's game does not:
     // every new player would otherwise draw the same name and the same crates.
-    // --seed repeats a run exactly.
-    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    // --seed repeats a run exactly; a play script plays on one seed of its own
+    // unless given one, so it repeats too.
+    const uint32_t playSeed = PlayScript::kSeed;
+    Random::InitState(options.seed                             ? *options.seed
+                      : options.mode == AppOptions::Mode::Play ? playSeed
+                                                               : std::random_device{}());
     // The online stand-ins keep their data (the backend's accounts) in the same
     // data directory, so a second start signs in to the same account.
     HostServices services = HostServices::InstallFromDataDirectory(Device::DataDirectory());
     // With no relay named, the first race connection starts one in this process.
     if (services.rooms && services.rooms->Config().host.empty()) services.rooms->SetRelayStarter(StartLocalRelay);
     timings.End("services");
-    code = StartUp(out, err);
+    // A play script prints only what its steps show (the start-up report names
+    // a new account, which differs from run to run); the report goes to the log.
+    std::ostringstream startReport;
+    code = StartUp(options.mode == AppOptions::Mode::Play ? startReport : out, err);
+    if (!startReport.str().empty()) Log::Info("dustline: {}", startReport.str());
     timings.End("boot to menu");
-    if (code == kExitOk)
-      code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    if (code == kExitOk) {
+      if (options.mode == AppOptions::Mode::Play) code = RunPlay(steps, services, out, err);
+      else code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+    }
     timings.Begin();
     // The world's queue of service answers goes with it: the last save push of
     // the session must be answered first, or the backend keeps an older save.
     PlayfabController::WaitForPendingPushes(PlayfabController::kQuitWaitSeconds);
     Engine::Shutdown();
     HostServices::UninstallAll();
+    services = {};  // the rooms client says goodbye before its relay stops
     StopLocalRelay();
   }
 
@@ -137,7 +172,25 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   timings.End("shutdown");
   jobTimings = nullptr;
   if (options.timings) out << timings.Format();
+  Log::CloseFile();
   return code;
+}
+
+void App::OpenLogFile(const AppOptions& options) {
+  const std::optional<std::string> path = Device::DataFilePath(kLogFile);
+  const std::optional<LogLevel> asked = Log::LevelFromEnvironment();
+  // The file keeps the info lines, or everything the host asked for.
+  const LogLevel fileLevel = asked && *asked < LogLevel::Info ? *asked : LogLevel::Info;
+  if (!path || !Log::OpenFile(*path, fileLevel)) {
+    Log::Notice(LogLevel::Warning, "dustline: cannot write the log file in {}; the log goes to the console",
+                Device::DataDirectory());
+    return;
+  }
+  if (options.verbose) {
+    Log::SetConsoleLevel(asked.value_or(LogLevel::Debug));
+  } else if (asked) {
+    Log::SetConsoleLevel(asked);
+  }
 }
 
 int App::StartUp(std::ostream& out, std::ostream& err) {
@@ -147,6 +200,9 @@ int App::StartUp(std::ostream& out, std::ostream& err) {
     err << "dustline: " << error << "\n";
     return kExitUsage;
   }
+  if (!start->internet)
+    Log::Notice(LogLevel::Warning, "dustline: no internet; playing on this device's progress, which goes to the "
+                                   "backend at the next start online");
   out << StartupJob::Format(*start);
   return kExitOk;
 }
@@ -188,7 +244,7 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
       const auto loaded = std::chrono::steady_clock::now();
-      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+      for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
       report = RunJob::DriveLoaded(options.maxRunSeconds, error);
       if (report) report->loadWallSeconds = std::chrono::duration<double>(loaded - loadStart).count();
     }
@@ -199,7 +255,6 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     AddRunTimings(*report);
     out << RunJob::Format(*report);
-    out << LocationRunJob::Report(options.location) << "\n";
   }
   return kExitOk;
 }

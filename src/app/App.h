@@ -4,10 +4,15 @@
 // asked simulated time and prints what happened. main() only calls Main.
 
 #include "app/CommandLine.h"
+#include "app/PlayScript.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
+
+class HostServices;
 
 // What one headless run did, as printed at its end.
 struct RunReport {
@@ -34,9 +39,19 @@ class App {
   static int RunScene(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLevels(const AppOptions& options, std::ostream& out, std::ostream& err);
   static int RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err);
+  // The steps of a play script file (`steps`), or of standard input when none (AppPlay.cpp).
+  static int RunPlay(const std::optional<std::vector<PlayStep>>& steps, HostServices& services, std::ostream& out,
+                     std::ostream& err);
+  // Exit code of a play script whose step failed.
+  static constexpr int kExitStepFailed = 1;
 
   // The device storage's file inside the data directory.
   static constexpr const char* kStorageFile = "storage.db";
+  // The game's log, beside it (rotated at 1 MB, two old files kept).
+  static constexpr const char* kLogFile = "dustline.log";
+  // Sends the game's log to its file; the console keeps the report and what
+  // concerns the player, unless --verbose or DUSTLINE_LOG ask for more.
+  static void OpenLogFile(const AppOptions& options);
   // The longest simulated start-up (boot to "menu") before giving up.
   static constexpr double kMaxStartSeconds = 30.0;
   // Where the scene files are: data/scenes of the game's content.

@@ -3,6 +3,9 @@
 #include "platform/world_clock.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -27,6 +30,12 @@ std::vector<CommandLineOption> MakeOptions() {
          o.help = true;
          return std::nullopt;
        }},
+      {"--verbose", "", "show the game's log on the console too (it always goes to dustline.log in the data "
+                        "directory; DUSTLINE_LOG=debug|info|warning|error picks the level, default debug)",
+       [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+         o.verbose = true;
+         return std::nullopt;
+       }},
       {"--data", "DIR", "directory for the device storage and ghost files (default: $DUSTLINE_DATA, else "
                         "$XDG_DATA_HOME/dustline or ~/.local/share/dustline)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
@@ -49,6 +58,14 @@ std::vector<CommandLineOption> MakeOptions() {
          o.location = v;
          return std::nullopt;
        }},
+      {"--play", "FILE", "after start-up, play the steps of the play script FILE (\"-\": read steps from "
+                         "standard input one at a time and print the screens after each)",
+       [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
+         if (v.empty()) return "--play needs a script file, or - for standard input";
+         o.mode = AppOptions::Mode::Play;
+         o.playScript = v;
+         return std::nullopt;
+       }},
       {"--runs", "N", "how many runs to play one after another (default: 1)",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
          int n = 0;
@@ -57,7 +74,8 @@ std::vector<CommandLineOption> MakeOptions() {
            return fmt::format("--runs needs a whole number from 1 to 1000, not \"{}\"", v);
          o.runs = n;
          return std::nullopt;
-       }},
+       },
+       {AppOptions::Mode::Level, AppOptions::Mode::Location}},
       {"--clock", "TIME", "start with the device clock at TIME (2024-05-01T09:00:00+00:00, or Unix seconds); "
                           "it then moves with the game's frames",
        [](const std::string& v, AppOptions& o) -> std::optional<std::string> {
@@ -109,6 +127,16 @@ std::vector<CommandLineOption> MakeOptions() {
   };
 }
 
+// The option that chooses a mode, as the player types it.
+std::string ModeOption(AppOptions::Mode mode) {
+  switch (mode) {
+    case AppOptions::Mode::Level: return "--level";
+    case AppOptions::Mode::Location: return "--location";
+    case AppOptions::Mode::Scene: return "--scene";
+  }
+  return "another mode";
+}
+
 }  // namespace
 
 const std::vector<CommandLineOption>& CommandLine::Options() {
@@ -118,6 +146,7 @@ const std::vector<CommandLineOption>& CommandLine::Options() {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
   Result result;
+  std::vector<const CommandLineOption*> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::string name = argument, value;
@@ -151,6 +180,17 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
       result.error = *error;
       return result;
     }
+    given.push_back(option);
+  }
+  // An option the chosen mode does not use is a mistake the player should hear of.
+  for (const CommandLineOption* option : given) {
+    const auto& modes = option->modes;
+    if (modes.empty() || std::find(modes.begin(), modes.end(), result.options.mode) != modes.end()) continue;
+    std::vector<std::string> names;
+    for (AppOptions::Mode m : modes) names.push_back(ModeOption(m));
+    result.error = fmt::format("{} works only with {}, not with {}", option->name, fmt::join(names, " or "),
+                               ModeOption(result.options.mode));
+    return result;
   }
   return result;
 }

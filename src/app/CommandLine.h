@@ -13,12 +13,14 @@
 struct AppOptions {
   // What the executable plays: a level run with the scripted driver (the default),
   // a location started as its Play control does, or a bare scene for a while.
-  enum class Mode { Level, Location, Scene };
+  // A play script (--play) starts up and then plays its steps.
+  enum class Mode { Level, Location, Scene, Play };
   Mode mode = Mode::Level;
   std::string dataDirectory;  // "" = DUSTLINE_DATA, else the platform default
   std::string level = "level_1";
   std::string location;
   std::string scene = "empty";
+  std::string playScript;     // --play: a file, or "-" for steps from standard input
   double seconds = 10.0;      // --scene: simulated seconds to run headless
   double maxRunSeconds = 180.0;  // a level or location run ends by its rules or after this
   int runs = 1;
@@ -28,6 +30,7 @@ struct AppOptions {
   int clockUtcOffsetSeconds = 0;
   std::optional<uint32_t> seed;  // none: the game's random numbers are seeded from the system
   bool help = false;
+  bool verbose = false;  // the game's log on the console too, not only in its file
   bool timings = false;  // print the wall-clock time of each phase of the job
 };
 
@@ -37,6 +40,9 @@ struct CommandLineOption {
   std::string help;
   // Stores `value` into the options; returns an error text for a bad value.
   std::function<std::optional<std::string>(const std::string& value, AppOptions& options)> apply;
+  // The modes in which the option does something; empty: every mode. Given in
+  // another mode it is an error, not quietly ignored.
+  std::vector<AppOptions::Mode> modes = {};
 };
 
 class CommandLine {

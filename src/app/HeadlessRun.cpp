@@ -12,7 +12,7 @@ std::optional<RunReport> HeadlessRun::Run(const std::string& scene, double secon
     Engine::Shutdown();
     return std::nullopt;
   }
-  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
 
   const int framesBefore = Time::frameCount;
   const int64_t stepsBefore = Time::fixedStepCount;

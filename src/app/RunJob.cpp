@@ -1,17 +1,27 @@
 #include "app/RunJob.h"
 
+#include "app/ResultBlock.h"
+
+#include "career/LocationsController.h"
+#include "core/DataForCloudSaveController.h"
 #include "core/stores/ProgressStore.h"
+#include "multiplayer/LeagueController.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/DestController.h"
+#include "run/Elevator.h"
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
+#include "run/ReplayController.h"
+#include "run/PumpkinController.h"
 #include "run/ResultScreenText.h"
 #include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
+#include "run/WeatherManager.h"
 
 #include <fmt/format.h>
 
@@ -42,7 +52,7 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
     return std::nullopt;
   }
   const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Warning("dustline: {}", problem);
+  for (const std::string& problem : SceneManager::LastLoadErrors()) Log::Notice(LogLevel::Warning, "dustline: {}", problem);
   std::optional<RunJobReport> report = DriveLoaded(maxSeconds, error);
   if (report) report->loadWallSeconds = loaded;
   return report;
@@ -55,6 +65,7 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     return std::nullopt;
   }
 
+  const ResultBlock::Before before = ResultBlock::Take(level);
   const auto driveStart = std::chrono::steady_clock::now();
   Engine::SetInputHook(DriveStep);
   const int framesBefore = Time::frameCount;
@@ -86,7 +97,30 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
   report.finishBonusMoney = run->rewardMoneyBonusFinish;
   report.finishBonusExp = run->rewardExpBonusFinish;
   report.finished = run->isFinish;
+  report.parTime = run->ParTimeReport();
+  if (LocationsController* locations = LocationsController::instance;
+      locations != nullptr && locations->locationLast.set &&
+      (run->runEnd == RunEnd::Finish || run->runEnd == RunEnd::EndOfTrack)) {
+    const auto& last = locations->locationLast;
+    report.lastLocation = fmt::format("{} {}, quest {}", last.id.empty() ? "(no location)" : last.id,
+                                      last.isFinish ? "finished" : "not finished",
+                                      last.isFinishQuest ? "done" : "not done");
+  }
   report.seconds = driven;
+  ResultBlock::ReadRun(report);
+  if (ReplayController* replay = ReplayController::instance) {
+    const GhostRecording& ghost = replay->saveData;
+    if (!ghost.listArr_pos.empty())
+      report.ghost = fmt::format("{}, {} segments, {} samples", ghost.levelName, ghost.listArr_pos.size(),
+                                 ghost.SampleCount());
+    if (replay->finishCarX) {
+      report.ghostAtFinish = replay->finishGhostX ? fmt::format("ghost x {:.1f}, car x {:.1f}", *replay->finishGhostX,
+                                                                *replay->finishCarX)
+                                                  : fmt::format("no ghost, car x {:.1f}", *replay->finishCarX);
+      if (LeagueController::instance && LeagueController::instance->isRatingGame)
+        report.ghostAtFinish += fmt::format(", league points +{}", LeagueController::instance->pointsAdd);
+    }
+  }
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();
     report.cans = fmt::format("fuel cans: {} put down, {} picked up", endless->cansPut.size(), endless->CansPickedUp());
@@ -94,6 +128,14 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     report.road = old->RoadReport();
   } else if (GenerationOldLevel* oldest = GenerationOldLevel::instance) {
     report.road = oldest->RoadReport();
+  }
+
+  if (WeatherManager* weather = WeatherManager::instance) report.weather = weather->Report();
+  if (GameObject::Find("Props") != nullptr) {
+    int rides = 0;
+    for (const Elevator* lift : Object::FindObjectsOfType<Elevator>(true)) rides += lift->rides;
+    report.props = fmt::format("props: lift rides {}, crates burst {}, pickups {}, pumpkins {}", rides,
+                               DestController::bursts, DestController::pickups, PumpkinController::collectedInScene);
   }
 
   // Leaving the result screen banks the run: through the screens' menu button
@@ -105,13 +147,16 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     run->SaveResult();
   }
   report.record = ProgressStore::GetInt("record" + level, 0);
+  report.oldLevels = DataForCloudSaveController::AddLocationsOldData();
   report.moneyBanked = ProgressStore::GetInt("money", 0);
   report.expBanked = ProgressStore::GetInt("exp", 0);
+  ResultBlock::ReadBanked(report, before);
   report.driveWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
   return report;
 }
 
 void RunJob::DriveStep() {
+  ResultBlock::Watch();
   const LevelController* run = LevelController::instance;
   const bool running = run != nullptr && !run->IsRunEnded();
   if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
@@ -131,11 +176,4 @@ void RunJob::DriveStep() {
   }
 }
 
-std::string RunJob::Format(const RunJobReport& r) {
-  return fmt::format(
-      "level: {}\nended: {}{}\ndistance: {} m.\nrecord: {} m.\nreward: {} (finish bonus {})\n"
-      "experience: {} (finish bonus {})\nmoney banked: {}\nexperience banked: {}\nseconds: {:.2f}\n",
-      r.level, r.ending, r.whyEnd.empty() ? "" : fmt::format(" (\"{}\")", r.whyEnd), r.distance, r.record, r.reward,
-      r.finishBonusMoney, r.exp, r.finishBonusExp, r.moneyBanked, r.expBanked, r.seconds) +
-         (r.road.empty() ? "" : r.road + "\n") + (r.cans.empty() ? "" : r.cans + "\n") + r.resultScreen;
-}
+std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r); }

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct RunJobReport {
   std::string level;
@@ -19,10 +21,27 @@ struct RunJobReport {
   int moneyBanked = 0;  // stored "money" after banking
   int expBanked = 0;    // stored "exp" after banking
   bool finished = false;
+  std::string parTime;
+  std::string lastLocation;
+  std::string oldLevels;  // the "LocationsOld" text the banking push sent ("" without the old-levels service)  // "Location_1_3 finished, quest not done" when this attempt reached an end of track  // "00:04 left" / "+00:02 over" on a location, else ""
   double seconds = 0;
   std::string road;     // a generated level's road line ("" on a laid-out level)
   std::string cans;     // the endless level's fuel cans ("" elsewhere)
+  std::string weather;  // "weather: <type>, rain on|off, fog end N" ("" without a weather manager)
+  std::string props;    // lifts, crates, pickups and pumpkins met ("" on a level without props)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
+
+  // --- the result block (ResultBlock) ---
+  std::string reason;        // the reason as the result screen shows it ("Finish!")
+  std::string location, locationName;  // "" for a level run
+  float runTime = 0, par = 0, bestTime = 0;
+  int runMoney = 0, runExp = 0;  // what banking the run added
+  std::vector<std::pair<std::string, int>> moneyParts, expParts;  // named payouts
+  bool doubled = false, newRecord = false, newBestTime = false;
+  int stars = 0, starsMax = 4;
+  std::vector<std::string> opened;  // locations, areas and a car the run opened
+  std::string ghost = "none";   // the ghost the run was played against: "<level>, N segments, M samples"
+  std::string ghostAtFinish;    // "ghost x …, car x …" (and the league points of a rated run)
   double loadWallSeconds = 0;   // wall-clock time of loading the level
   double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };

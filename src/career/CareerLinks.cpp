@@ -2,6 +2,7 @@
 
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
+#include "career/UI_Locations.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
 #include "core/CheckInternet.h"
@@ -14,8 +15,12 @@
 #include "online/PlayfabController.h"
 #include "platform/engine.h"
 #include "rewards/FuelTicketController.h"
+#include "run/BonusController.h"
+#include "run/UI_Bonus.h"
 #include "run/UI_Controller.h"
+#include "run/WeatherManager.h"
 #include "shop/ADRating.h"
+#include "shop/RewardWorking.h"
 #include "shop/UI_SingleShopController.h"
 
 // Every service here may be absent (tests, the headless job, a scene without a
@@ -86,20 +91,23 @@ std::string CareerLinks::CarDisplayName(const std::string& templateName) {
 }
 
 void CareerLinks::ShowNoInternetWindow() {
-  // The hub has no such window of its own yet; the refusal is logged for the player's session log.
-  Log::Debug("CareerLinks: no-internet window");
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->winNoInet, true);
 }
 
-void CareerLinks::ShowLoadingWindow() { Log::Debug("CareerLinks: loading window"); }
+void CareerLinks::ShowLoadingWindow() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->winLoad, true);
+}
 
 bool CareerLinks::HasBonusService() {
-  // The pre-race booster window of the hub is what would call LoadScene on
-  // confirmation; until the hub has one, every Play loads the scene directly,
-  // so a run is never left waiting for a window nobody shows.
-  return false;
+  // The pre-run window calls LoadScene when the player confirms, so it is asked
+  // for only when it is there to do so (a job without the hub loads at once).
+  RewardWorking* ads = RewardWorking::instance;
+  return BonusController::instance && UI_Bonus::instance && ads && ads->GetReadyAds();
 }
 
-void CareerLinks::ShowBonusWindow() {}
+void CareerLinks::ShowBonusWindow() {
+  if (UI_Bonus* window = UI_Bonus::instance) window->gameObject->SetActive(true);
+}
 
 void CareerLinks::RefreshHubGates() {
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->SetupCloseBtns();
@@ -107,8 +115,7 @@ void CareerLinks::RefreshHubGates() {
 
 void CareerLinks::SetHubMoney(int money) {
   if (!UI_Garage_controller::instance) return;
-  UI_Garage_controller::instance->money = money;
-  UI_Garage_controller::instance->moneyText = std::to_string(money);
+  UI_Garage_controller::instance->SetMoneyMirror(money);
 }
 
 void CareerLinks::OpenCoinsShop() {
@@ -117,7 +124,9 @@ void CareerLinks::OpenCoinsShop() {
   UI_SingleShopController::instance->OpenWindow("coins");
 }
 
-void CareerLinks::RefreshLocationsWindow() {}
+void CareerLinks::RefreshLocationsWindow() {
+  if (UI_Locations::instance) UI_Locations::instance->SelectCurrent();
+}
 
 void CareerLinks::ShowEndOfLocationAd() {
   if (UI_Controller::instance) UI_Controller::instance->ShowAds();
@@ -130,7 +139,11 @@ void CareerLinks::MarkRatedRun(const std::string& sceneName) {
 }
 
 void CareerLinks::ApplyLocationWeather(int weather) {
-  Log::Debug("CareerLinks: weather {} for the location", weather);
+  if (weather < 0 || weather > 7) {
+    Log::Error("CareerLinks: the location names weather {}, which is no weather", weather);
+    return;
+  }
+  if (WeatherManager* manager = WeatherManager::instance) manager->SetWeatherLate(static_cast<WeatherType>(weather));
 }
 
 void CareerLinks::LoadScene(const std::string& sceneName) {

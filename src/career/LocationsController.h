@@ -45,6 +45,14 @@ class LocationsController : public Component {
   std::shared_ptr<AreaInfo> areaCurr;
   std::shared_ptr<LocationInfo> locationCurr;
   std::string carCurr;
+  // How the last location attempt that reached an end of track ended; never cleared.
+  struct LocationLast {
+    std::string id;  // "" when the run was on no location
+    bool isFinish = false;
+    bool isFinishQuest = false;
+    bool set = false;
+  };
+  LocationLast locationLast;
   bool isLoaded = false;
 
   // --- loading and writing the progress texts ---

@@ -4,21 +4,61 @@
 #include "career/LocationsController.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 DUSTLINE_COMPONENT(UI_Locations)
+DUSTLINE_METHOD(UI_Locations, Click_Play)
 
 UI_Locations::UI_Locations() {
   // Registered from construction: the reachability check presses Play again
   // through `instance`, also before the window's first frame.
   instance = this;
   RegisterMethod("isCheckInetTrue", [this] { isCheckInetTrue(); });
+  RegisterMethod("CheckLoaded", [this] { CheckLoaded(); });
 }
 
 UI_Locations::~UI_Locations() {
   if (instance.Get() == this) instance.Reset();
 }
 
-void UI_Locations::Describe(FieldVisitor& f) { f("go_alertFuel", go_alertFuel); }
+void UI_Locations::Describe(FieldVisitor& f) {
+  f("go_alertFuel", go_alertFuel);
+  f("txt_location", txt_location);
+}
+
+void UI_Locations::OnEnable() { SelectCurrent(); }
+// The career progress may arrive after the window is built (the data check of start-up).
+void UI_Locations::Start() {
+  SelectCurrent();
+  LocationsController* service = LocationsController::instance;
+  if (service && !service->isLoaded) InvokeRepeating("CheckLoaded", 1.0f, 1.0f);
+}
+
+void UI_Locations::CheckLoaded() {
+  LocationsController* service = LocationsController::instance;
+  if (service && !service->isLoaded && ++loadChecks > 4) service->LoadData("", "");
+  if (!service || service->isLoaded) {
+    CancelInvoke("CheckLoaded");
+    SelectCurrent();
+  }
+}
+
+void UI_Locations::SelectCurrent() {
+  LocationsController* service = LocationsController::instance;
+  if (!locationCurr && service) {
+    if (service->locationCurr && service->IsLocationPlayable(*service->locationCurr)) {
+      locationCurr = service->locationCurr;
+    } else {
+      for (const auto& info : service->locationsProgress) {
+        if (!info || !info->locationData || !service->IsLocationPlayable(*info)) continue;
+        locationCurr = info;
+        if (!info->isFinished) break;
+      }
+    }
+  }
+  if (txt_location)
+    txt_location->text = locationCurr && locationCurr->locationData ? locationCurr->locationData->GetDisplayName() : "";
+}
 
 bool UI_Locations::Click_Play() {
   if (!locationCurr || !locationCurr->locationData) {

@@ -1,7 +1,10 @@
 #include "core/CarSettings.h"
 
 #include "core/CarsList.h"
+#include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "garage/UI_Garage_controller.h"
+#include "multiplayer/MP_Controller.h"
 #include "core/stores/SettingsStore.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -9,6 +12,9 @@
 #include "platform/vehicle.h"
 #include "run/BonusController.h"
 #include "run/VehicleRules.h"
+#include "run/Winch.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -73,6 +79,7 @@ void CarSettings::Start() {
   instance = this;
   BindControllers();
   baseFuel = fuelMax;
+  if (Winch* w = gameObject->GetComponent<Winch>()) baseWinch = w->power;
   if (VehicleController* v = vehicle) {
     baseSpeed = v->maxspeed;
     basePower = v->engineTorque;
@@ -87,6 +94,12 @@ void CarSettings::Start() {
   }
   GetUpgrade();
   AttachTrail();
+  // Back from a race that asked for it: the showroom car reopens the multiplayer menu.
+  if (SceneManager::GetActiveScene().name == "menu" && PlayerInfo::isNeedOpenMPInGarage &&
+      UI_Garage_controller::instance && MP_Controller::instance) {
+    PlayerInfo::isNeedOpenMPInGarage = false;
+    UI_Garage_controller::instance->Click_MP_MainMenu();
+  }
 }
 
 void CarSettings::AttachTrail() {
@@ -167,6 +180,7 @@ void CarSettings::GetUpgrade() {
 
   BindControllers();
   fuelMax = Upgraded(baseFuel, fuelLevel);
+  if (Winch* w = gameObject->GetComponent<Winch>()) w->power = Upgraded(baseWinch, winchLevel);
   if (car_Controller) {
     car_Controller->fuel = fuelMax;
     car_Controller->SetTopSpeed(Upgraded(baseSpeed, speedLevel));
@@ -193,6 +207,26 @@ void CarSettings::GetUpgrade() {
     SetSizeAndSuspension();
   }
   ProgressStore::Save();
+}
+
+void CarSettings::CheckContent(const std::function<void(const std::string&)>& report) {
+  const auto fail = [&](const std::string& what) {
+    report(fmt::format("car {}: {}; the defaults stand", name, what));
+  };
+  if (minSize > 100 || maxSize < 100) {
+    fail(fmt::format("size range {}..{} does not hold 100", minSize, maxSize));
+    minSize = 80;
+    maxSize = 200;
+  }
+  if (minSuspension > 100 || maxSuspension < 100) {
+    fail(fmt::format("suspension range {}..{} does not hold 100", minSuspension, maxSuspension));
+    minSuspension = 80;
+    maxSuspension = 200;
+  }
+  if (!(maxDistWheel > 0)) {
+    fail(fmt::format("maxDistWheel {} is not above 0", maxDistWheel));
+    maxDistWheel = 150;
+  }
 }
 
 void CarSettings::SetSizeAndSuspension() {

@@ -62,6 +62,9 @@ class CarSettings : public Component {
   void Awake() override;
   void Start() override;
   void Describe(FieldVisitor& f) override;
+  // Size and suspension ranges must hold 100 % and the track bound be positive:
+  // the size window prices by the distance from 100 and the track divides by it.
+  void CheckContent(const std::function<void(const std::string&)>& report) override;
 
   // --- set-up ---
   // Applies the stored levels, paint, size and suspension to this car and saves.

@@ -3,6 +3,7 @@
 
 #include "core/DataForCloudSaveController.h"
 
+#include "career/LocationsOldController.h"
 #include "core/CloudSaveBlob.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
@@ -40,6 +41,11 @@ std::string DataForCloudSaveController::AddCarTimeData() {
   return CarTimeController::instance->GetAllInfoAsString();
 }
 
+std::string DataForCloudSaveController::AddLocationsOldData() {
+  if (LocationsOldController::instance == nullptr) return "";
+  return LocationsOldController::instance->GetDataAsString();
+}
+
 std::string DataForCloudSaveController::AddABTestData() {
   std::string out;
   if (ABController* ab = ABController::instance) {
@@ -68,6 +74,15 @@ void DataForCloudSaveController::CarTimeDataController(const std::string& text) 
     return;
   }
   CarTimeController::instance->Load(text);
+}
+
+void DataForCloudSaveController::LocationsOldDataController(const std::string& text) {
+  if (LocationsOldController::instance == nullptr) {
+    Log::Warning("LocationsOldDataController: no old-levels service; \"LocationsOld\" not applied");
+    return;
+  }
+  Log::Debug("LocationsOldDataController: {} bytes", text.size());
+  LocationsOldController::instance->Load(text);
 }
 
 void DataForCloudSaveController::UpdateData() {

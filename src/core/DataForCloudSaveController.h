@@ -34,6 +34,7 @@ class DataForCloudSaveController {
   static std::string AddSingleData();        // "single"
   static std::string AddMultiPlayerData();   // "mp"
   static std::string AddCarTimeData();       // "carTime"; "" without the car assembly
+  static std::string AddLocationsOldData();  // "LocationsOld"; "" without the old-levels service
   static std::string AddABTestData();        // "ABTest": "test/variant,..." or "null"
 
   // --- appliers of backend entries ---
@@ -42,6 +43,8 @@ class DataForCloudSaveController {
   static void SingleDataController(const std::string& text);
   static void MultiPlayerDataController(const std::string& text);
   static void CarTimeDataController(const std::string& text);
+  // Merges a "LocationsOld" text (logged once; nothing without the old-levels service).
+  static void LocationsOldDataController(const std::string& text);
   // Merges a phone saved game (single "*" mp "*" version) when it is newer.
   static void DataFromCloud(const std::string& text);
   // Kept for the multiplayer profile load: saved-game snapshots are no longer built.

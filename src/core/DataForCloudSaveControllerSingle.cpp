@@ -89,8 +89,8 @@ class SingleMerge {
   bool rewrite = false;
 };
 
-void StoreCurrency(const std::string& token, const char* key, int UI_Garage_controller::*mirror,
-                   std::string UI_Garage_controller::*label, SingleMerge& m) {
+void StoreCurrency(const std::string& token, const char* key, void (UI_Garage_controller::*setMirror)(int),
+                   SingleMerge& m) {
   const auto parsed = TextTokens::ParseInt(token);
   if (!parsed) {
     Log::Warning("SingleDataController: {} \"{}\" is not a number; kept", key, token);
@@ -108,10 +108,7 @@ void StoreCurrency(const std::string& token, const char* key, int UI_Garage_cont
   const int64_t local = std::llabs(static_cast<int64_t>(ProgressStore::GetInt(key, 0)));
   if (value <= local) return;
   ProgressStore::SetInt(key, static_cast<int>(value));
-  if (UI_Garage_controller* hub = UI_Garage_controller::instance) {
-    hub->*mirror = static_cast<int>(value);
-    hub->*label = std::to_string(value);
-  }
+  if (UI_Garage_controller* hub = UI_Garage_controller::instance) (hub->*setMirror)(static_cast<int>(value));
 }
 
 void ApplyOldLevels(const std::string& field) {
@@ -143,7 +140,7 @@ void ApplyFuel(const std::string& field) {
   // Tickets earned while the game was closed, now that the count is the saved one.
   if (fuel != nullptr) fuel->CatchUpSingle();
   if (UI_Garage_controller* hub = UI_Garage_controller::instance) {
-    hub->fuelText = std::to_string(ProgressStore::GetInt("fuelSingle", 10));
+    UI_Garage_controller::SetText(hub->fuelText, std::to_string(ProgressStore::GetInt("fuelSingle", 10)));
   }
 }
 
@@ -518,8 +515,8 @@ void DataForCloudSaveController::SingleDataController(const std::string& text) {
     }
   }
 
-  StoreCurrency(s.Text(SPS::Exp), "exp", &UI_Garage_controller::exp, &UI_Garage_controller::expText, m);
-  StoreCurrency(s.Text(SPS::Money), "money", &UI_Garage_controller::money, &UI_Garage_controller::moneyText, m);
+  StoreCurrency(s.Text(SPS::Exp), "exp", &UI_Garage_controller::SetExpMirror, m);
+  StoreCurrency(s.Text(SPS::Money), "money", &UI_Garage_controller::SetMoneyMirror, m);
   ApplyOldLevels(s.Text(SPS::OpenLevels));
   ApplyFuel(s.Text(SPS::FuelSingle));
   ApplyRoulette(s);

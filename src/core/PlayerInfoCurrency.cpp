@@ -36,16 +36,13 @@ void SpendFuel(FuelTicketController& fuel, int num) {
   ProgressStore::SetLong("fuelTimestamp", fuel.timeStamp_MP);
 }
 
-void ChangeSingle(const char* key, int UI_Garage_controller::*mirror, std::string UI_Garage_controller::*label,
+void ChangeSingle(const char* key, int UI_Garage_controller::*mirror, void (UI_Garage_controller::*setMirror)(int),
                   int64_t delta) {
   UI_Garage_controller* hub = UI_Garage_controller::instance;
   const int64_t current = hub ? hub->*mirror : ProgressStore::GetInt(key, 0);
   const int value = Saturate(std::max<int64_t>(0, current + delta));
   ProgressStore::SetInt(key, value);
-  if (hub) {
-    hub->*mirror = value;
-    hub->*label = std::to_string(value);
-  }
+  if (hub) (hub->*setMirror)(value);
 }
 
 // Letters as the player counts them: UTF-8 continuation bytes are not letters.
@@ -77,10 +74,10 @@ void PlayerInfo::SetCurrency(Currency currency, bool isAdd, int num) {
       }
       break;
     case Currency::ExpSingle:
-      ChangeSingle("exp", &UI_Garage_controller::exp, &UI_Garage_controller::expText, delta);
+      ChangeSingle("exp", &UI_Garage_controller::exp, &UI_Garage_controller::SetExpMirror, delta);
       break;
     case Currency::MoneySingle:
-      ChangeSingle("money", &UI_Garage_controller::money, &UI_Garage_controller::moneyText, delta);
+      ChangeSingle("money", &UI_Garage_controller::money, &UI_Garage_controller::SetMoneyMirror, delta);
       break;
     case Currency::FuelSingle:
       if (fuel == nullptr) {

@@ -6,6 +6,7 @@
 #include "core/CollectibleList.h"
 #include "core/MultiplayerProfileString.h"
 #include "core/PlayerInfo.h"
+#include "core/DataForCloudSaveController.h"
 #include "core/TextTokens.h"
 #include "core/TimeStamp.h"
 #include "core/stores/ProgressStore.h"
@@ -49,7 +50,8 @@ int StoredCarIndex() {
 
 // The hub offers the multiplayer unlock exactly while multiplayer is locked.
 void ShowUnlockOffer() {
-  if (UI_Garage_controller::instance) UI_Garage_controller::instance->btnPlayMPOpenShown = !PlayerInfo::isAvailableMP;
+  if (UI_Garage_controller::instance)
+    UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnPlayMPOpen, !PlayerInfo::isAvailableMP);
 }
 
 void SaveLists() {
@@ -263,6 +265,7 @@ void PlayerInfo::LoadLocal() {
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->UpdateMPText();
   // The push asks for the profile text again; the name is set by now, so it is
   // written rather than reloaded.
+  DataForCloudSaveController::UpdateData();
   if (LoginServicesController::instance) LoginServicesController::instance->SaveToCloud();
   isLoaded = true;
 }

@@ -4,6 +4,9 @@
 #include "core/CarsList.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
+#include "garage/GarageLinks.h"
+#include "garage/UI_NewCar.h"
+#include "platform/log.h"
 #include "garage/UI_Garage_controller.h"
 
 #include <algorithm>
@@ -26,7 +29,8 @@ std::vector<PlayerInfoOffline::CatalogueCar> Catalogue() {
   if (CarsList::instance == nullptr) return list;
   for (const auto& car : CarsList::instance->cars) {
     const CarSettings* settings = CarsList::SettingsOf(car.Get());
-    list.push_back({CarsList::TemplateName(car.Get()), settings != nullptr ? settings->price : 0});
+    list.push_back({CarsList::TemplateName(car.Get()), settings != nullptr ? settings->price : 0,
+                    settings != nullptr && (settings->isCarTime || settings->isCarOffer)});
   }
   return list;
 }
@@ -56,9 +60,14 @@ void PlayerInfoOffline::Reset() {
   carNew.clear();
 }
 
+bool PlayerInfoOffline::IsReached(const CatalogueCar& car, int exp) {
+  // Timed and offer cars come only by their own roads: counting experience for them
+  // would hand them over for free at Continue.
+  return ProgressStore::GetBool(car.templateName, false) || (!car.bySpecialRoad && exp >= car.price);
+}
+
 bool PlayerInfoOffline::IsAvailable(const CatalogueCar& car, const std::vector<std::string>& opened, int exp) {
-  return ProgressStore::GetBool(car.templateName, false) || exp >= car.price ||
-         std::find(opened.begin(), opened.end(), car.templateName) != opened.end();
+  return IsReached(car, exp) || std::find(opened.begin(), opened.end(), car.templateName) != opened.end();
 }
 
 void PlayerInfoOffline::Setup() {
@@ -85,7 +94,7 @@ std::string PlayerInfoOffline::CheckNewCar() {
     const CatalogueCar& car = list[i];
     if (std::find(cars.begin(), cars.end(), car.templateName) != cars.end()) continue;
     // Only an owned flag or enough experience makes a car new; opened lists do not.
-    if (!ProgressStore::GetBool(car.templateName, false) && exp < car.price) continue;
+    if (!IsReached(car, exp)) continue;
     if (static_cast<int>(i) == garageCar || car.templateName == driven) continue;
     if (car.price > bestPrice) {
       best = car.templateName;
@@ -103,10 +112,29 @@ int PlayerInfoOffline::GetCarID(const std::string& templateName) {
   return 0;
 }
 
+void PlayerInfoOffline::ShowNewCarWindow(const std::string& templateName) {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (hub == nullptr) return;
+  UI_Garage_controller::SetShown(hub->win_NewCar, true);
+  UI_NewCar* popup = hub->win_NewCar ? hub->win_NewCar->GetComponentInChildren<UI_NewCar>(true) : nullptr;
+  if (popup == nullptr) {
+    Log::Error("PlayerInfoOffline: the hub has no new-car popup for {}", templateName);
+    return;
+  }
+  CarSettings* settings = CarsList::instance ? CarsList::instance->GetCarSettings(templateName) : nullptr;
+  popup->Setup(settings, templateName);
+}
+
 void PlayerInfoOffline::TryViewNewCar() {
   if (!HasCatalogue() || UI_Garage_controller::instance == nullptr) return;
   carNew = CheckNewCar();
   if (carNew.empty()) return;
-  UI_Garage_controller::instance->ShowNewCar(carNew);
+  if (CarsList::instance) CarsList::instance->SetupCarsSorted();
+  ShowNewCarWindow(carNew);
+  if (CarsList::instance) CarsList::instance->SetupCarsSorted();
+  if (GarageLinks::CarouselExists()) {
+    GarageLinks::CarouselInit();
+    GarageLinks::CarouselSpin(-1);
+  }
   Setup();
 }

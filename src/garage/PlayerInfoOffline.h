@@ -16,6 +16,7 @@ class PlayerInfoOffline {
   struct CatalogueCar {
     std::string templateName;
     int price = 0;  // experience needed
+    bool bySpecialRoad = false;  // a timed or offer car: experience never makes it available
   };
 
   // --- where the catalogue comes from: these when set (tests, tools), else the
@@ -40,9 +41,13 @@ class PlayerInfoOffline {
   static int GetCarID(const std::string& templateName);
   // Announces a newly available car in the hub's popup.
   static void TryViewNewCar();
+  // Shows the hub's new-car popup filled with the car of this template name.
+  static void ShowNewCarWindow(const std::string& templateName);
   // Back to program start.
   static void Reset();
 
  private:
   static bool IsAvailable(const CatalogueCar& car, const std::vector<std::string>& opened, int exp);
+  // The owned flag, or enough experience for an ordinary car.
+  static bool IsReached(const CatalogueCar& car, int exp);
 };

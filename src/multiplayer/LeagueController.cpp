@@ -2,15 +2,18 @@
 
 #include "core/AllData.h"
 #include "core/AvatarData.h"
+#include "multiplayer/LeagueReplayDocument.h"
 #include "online/PlayfabController.h"
 #include "platform/backend.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/local_file.h"
 #include "platform/ui.h"
 #include "run/UI_Controller.h"
 
 #include <algorithm>
-#include <random>
+#include <cmath>
+#include <fstream>
 
 
 LeagueController::LeagueController() {
@@ -251,6 +254,10 @@ void LeagueController::Tick(float deltaTime) {
 
 void LeagueController::SetReplayLevel(const std::string& sceneName) {
   Log::Debug("SetReplayLevel: {}", sceneName);
+  // A miss clears the pick: a rated run must never play and be scored against the
+  // ghost of another level left from an earlier pick.
+  replayLevel.reset();
+  replayLevelName.clear();
   if (!replaysFileData.is_object()) return;
   const auto it = replaysFileData.find(sceneName);
   if (it == replaysFileData.end() || !it->is_object()) return;
@@ -261,39 +268,49 @@ void LeagueController::SetReplayLevel(const std::string& sceneName) {
 void LeagueController::SaveReplayLevel(const std::string& levelName, float,
                                        const std::vector<std::vector<std::array<float, 3>>>& positions,
                                        const std::vector<std::vector<std::array<float, 4>>>& rotations) {
-  static const char* kAxes[] = {"x", "y", "z", "w"};
-  nlohmann::ordered_json level = nlohmann::ordered_json::object();
-  const size_t segments = std::max(positions.size(), rotations.size());
-  for (size_t i = 0; i < segments; ++i) {
-    nlohmann::ordered_json segment = nlohmann::ordered_json::object();
-    nlohmann::ordered_json poses = nlohmann::ordered_json::object();
-    if (i < positions.size()) {
-      for (size_t j = 0; j < positions[i].size(); ++j) {
-        nlohmann::ordered_json v = nlohmann::ordered_json::object();
-        for (int a = 0; a < 3; ++a) {
-          if (positions[i][j][a] != 0) v[kAxes[a]] = positions[i][j][a];
-        }
-        poses["pos_" + std::to_string(j)] = v;
-      }
+  // Segments come from the positions; a rotation list that does not pair with them, or a
+  // sample that is no number, would upload a record no reader accepts.
+  bool paired = rotations.size() == positions.size();
+  std::vector<std::vector<SerializableVector3>> pos(positions.size());
+  std::vector<std::vector<SerializableQuaternion>> rot(positions.size());
+  for (size_t i = 0; paired && i < positions.size(); ++i) {
+    paired = rotations[i].size() == positions[i].size();
+    for (size_t j = 0; paired && j < positions[i].size(); ++j) {
+      const auto& p = positions[i][j];
+      const auto& q = rotations[i][j];
+      for (float f : {p[0], p[1], p[2], q[0], q[1], q[2], q[3]}) paired = paired && std::isfinite(f);
+      pos[i].emplace_back(p[0], p[1], p[2]);
+      rot[i].emplace_back(q[0], q[1], q[2], q[3]);
     }
-    nlohmann::ordered_json rotes = nlohmann::ordered_json::object();
-    if (i < rotations.size()) {
-      for (size_t j = 0; j < rotations[i].size(); ++j) {
-        nlohmann::ordered_json q = nlohmann::ordered_json::object();
-        for (int a = 0; a < 4; ++a) {
-          if (rotations[i][j][a] != 0) q[kAxes[a]] = rotations[i][j][a];
-        }
-        rotes["rot_" + std::to_string(j)] = q;
-      }
-    }
-    segment["poses"] = poses;
-    segment["rotes"] = rotes;
-    level["checkpoint_" + std::to_string(i)] = segment;
   }
+  if (!paired) {
+    Log::Error("SaveReplayLevel: the run of {} has unpaired or non-finite samples; nothing saved", levelName);
+    return;
+  }
+  nlohmann::ordered_json level = LeagueReplayDocument::ConvertReplayLevelToJSONSerializable(pos, rot);
   if (!replaysFileDataMy.is_object()) replaysFileDataMy = nlohmann::ordered_json::object();
   replaysFileDataMy.erase(levelName);
-  replaysFileDataMy[levelName] = level;
-  if (uploadReplays) uploadReplays(replaysFileDataMy.dump());
+  replaysFileDataMy[levelName] = std::move(level);
+  // Over the backend's file cap every later upload would fail: the oldest levels give way.
+  std::string encoded = LeagueReplayDocument::Encode(replaysFileDataMy);
+  while ((encoded.size() > LeagueReplayDocument::kMaxUploadBytes ||
+          LeagueReplayDocument::Text(replaysFileDataMy).size() > LeagueReplayDocument::kMaxTextBytes) &&
+         replaysFileDataMy.size() > 1) {
+    const std::string oldest = replaysFileDataMy.begin().key();
+    Log::Warning("SaveReplayLevel: the replay document is over the file cap; the oldest level {} is dropped", oldest);
+    replaysFileDataMy.erase(oldest);
+    encoded = LeagueReplayDocument::Encode(replaysFileDataMy);
+  }
+  if (isCanSaveToDefData) {
+    const std::string text = LeagueReplayDocument::Text(replaysFileDataMy);
+    if (auto path = Device::DataFilePath("replayDefData.json")) {
+      std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+      out << text;
+      Log::Debug("Сохранили повтор в дефолтные данные! {}", text);
+    }
+  }
+  if (uploadReplays) uploadReplays(encoded);
+  else Log::Debug("SaveReplayLevel: no player-file upload yet; the replay of {} is kept locally", levelName);
 }
 
 std::shared_ptr<AvatarData> LeagueController::GetRandomAvatar() const {
@@ -301,8 +318,8 @@ std::shared_ptr<AvatarData> LeagueController::GetRandomAvatar() const {
     Log::Error("LeagueController: no avatars for the rival's badge");
     return nullptr;
   }
-  static std::mt19937 engine{std::random_device{}()};
-  return avatars[std::uniform_int_distribution<size_t>(0, avatars.size() - 1)(engine)];
+  // The game's own draws: seeded like every other, so a run repeats with its seed.
+  return avatars[static_cast<size_t>(Random::Range(0, static_cast<int>(avatars.size())))];
 }
 
 void LeagueController::Update() { Tick(Time::deltaTime); }
@@ -315,9 +332,18 @@ void LeagueController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
+void LeagueController::Describe(FieldVisitor& f) { f("avatars", avatarNames); }
+
 void LeagueController::Start() {
   if (destroyed) return;
   if (leagues.empty()) LoadLeagues(AllData::DefaultCatalogueDirectory() + "/leagues.json");
+  // The rival's badge pictures: the named catalogue avatars.
+  if (avatars.empty() && AllData::Instance) {
+    for (const std::string& name : avatarNames) {
+      if (auto avatar = AllData::Instance->GetAvatar(name)) avatars.push_back(avatar);
+      else Log::Error("LeagueController: no avatar named '{}' in the catalogue", name);
+    }
+  }
   SceneManager::sceneLoaded.Add(this, "OnSceneLoaded",
                                 [this](Scene scene, LoadSceneMode) { OnSceneLoaded(scene.name); });
 }

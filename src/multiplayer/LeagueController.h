@@ -48,6 +48,7 @@ class LeagueController : public Component {
   // --- designer data ---
   std::vector<League> leagues;  // "Bronze", "Silver", "Gold", "Platinum", in that order
   std::vector<std::shared_ptr<AvatarData>> avatars;  // pictures for the rival's badge
+  std::vector<std::string> avatarNames;  // designer field "avatars": catalogue avatars by display name
 
   // --- state ---
   std::vector<std::string> leagueNames;
@@ -68,6 +69,8 @@ class LeagueController : public Component {
   nlohmann::ordered_json replaysFileDataMy;  // the player's own
   std::optional<nlohmann::ordered_json> replayLevel;  // the rival's run of the level about to be played
   std::string replayLevelName;
+  // A development option: each saved document is also written to <data dir>/replayDefData.json.
+  bool isCanSaveToDefData = false;
   int placePrev = 0;
   int place = 0;
   int pointsAdd = 0;
@@ -105,6 +108,7 @@ class LeagueController : public Component {
   // Subscribes to the scene-loaded notification and reads the league table when it has none.
   void Start() override;
   void OnDestroy() override;
+  void Describe(FieldVisitor& f) override;
   void Tick(float deltaTime);
   void Update() override;
 

@@ -115,6 +115,8 @@ void MP_Controller::SetState(MP_State next) {
       return;
     case MP_State::StartTimer: return StartCountdown();
     case MP_State::Game:
+      if (car_my_mp) car_my_mp->ToGame();
+      if (car_enemy_mp) car_enemy_mp->ToGame();
       MultiplayerLinks::CarsToGame();
       MultiplayerLinks::OpenRaceWindow("HUD");
       return;
@@ -158,6 +160,25 @@ void MP_Controller::Tick(float dt) {
       EndByLimit(mine, theirs);
     }
   }
+  if (isStartTimerRespawn) {
+    if (startTimerRepsawn_curr > 0) {
+      startTimerRepsawn_curr -= dt;
+    } else {
+      isStartTimerRespawn = false;
+      if (car_my_mp) car_my_mp->Respawn();
+    }
+    if (isStartTimerRespawn) MultiplayerLinks::ViewTimerRespawn(int(std::nearbyint(startTimerRepsawn_curr)));
+  }
+  if (state == MP_State::Game && car_my_mp) {
+    const int stuck = car_my_mp->StuckStep(dt);
+    if (stuck > 0) {
+      startTimerRepsawn_curr = 5;
+      isStartTimerRespawn = true;
+    } else if (stuck < 0) {
+      startTimerRepsawn_curr = 5;
+      isStartTimerRespawn = false;
+    }
+  }
   if (isTimerSpawnBot) {
     if (timerSpawnBot_curr < timerSpawnBot_max) {
       timerSpawnBot_curr += dt;
@@ -187,6 +208,9 @@ void MP_Controller::Tick(float dt) {
       FinishCar(car_my_mp.Get(), true);
     }
   }
+  // Kept as the race has always done it: this runs after the bang and finish
+  // holds, so on the own car those last until the next frame at most.
+  if (car_my_mp) car_my_mp->SetKinematic(startTimer_curr > 13);
 }
 
 void MP_Controller::PassCheckpoint(int viewID, bool isFinishCheckpoint, bool isFallCheckpoint) {
@@ -213,6 +237,14 @@ void MP_Controller::PassCheckpoint(int viewID, bool isFinishCheckpoint, bool isF
   }
 }
 
+void MP_Controller::BangPlayer(int viewID, const std::string& objID) {
+  const bool mine = viewID == car_my_viewID;
+  MP_Car* banged = mine ? car_my_mp.Get() : car_enemy_mp.Get();
+  if (!banged) return;  // a car that has left
+  MultiplayerLinks::Explode(banged->gameObject, objID, mine);
+  banged->Bang();
+}
+
 void MP_Controller::EndByLimit(float myDistance, float enemyDistance) {
   if (myDistance >= 0 && enemyDistance >= 0 && enemyDistance < myDistance) {
     if (car_enemy_mp && car_enemy_mp->IsLocal()) FinishCar(car_enemy_mp.Get(), false);
@@ -232,7 +264,7 @@ std::string MP_Controller::TimeText(float seconds) {
 
 void MP_Controller::FinishCar(MP_Car* finished, bool mine) {
   if (!finished) return;
-  finished->isFinish = true;
+  finished->Finish();
   const std::string text = TimeText(finished->time);
   if (mine) myTimeText = text;
   else enemyTimeText = text;

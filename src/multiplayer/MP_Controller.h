@@ -84,6 +84,9 @@ class MP_Controller : public Component, public RoomsListener {
   void Tick(float deltaTime);
   // A car reached the finish or a fall checkpoint (`isFinish` / `isFall` of the checkpoint).
   void PassCheckpoint(int viewID, bool isFinishCheckpoint, bool isFallCheckpoint);
+  // A bang on the own car (viewID = car_my_viewID) or the opponent's; a mine
+  // named by objID blows up in that car's lane.
+  void BangPlayer(int viewID, const std::string& objID);
   // The time limit ran out: the car nearer to the finish wins, equal or alone a win.
   // Distances are the cars' straight-line distances to the finish; < 0 for a missing car.
   void EndByLimit(float myDistance, float enemyDistance);

@@ -85,6 +85,8 @@ void MP_Events::OnEventHandler(int code, const EventContent& content, int sender
     case RaceEvent::Smile: {
       const int viewId = viewOf(0);
       if (!SenderOwnsRaceCar(viewId, sender)) return (void)Reject(code, sender, "not a race car of the sender");
+      if (race && (code == RaceEvent::Bang || code == RaceEvent::Bomb))
+        return race->BangPlayer(viewId, code == RaceEvent::Bomb ? content.texts[1] : "");
       MultiplayerLinks::RaceCarEvent(code, viewId, content.texts.size() > 1 ? content.texts[1] : "");
       return;
     }

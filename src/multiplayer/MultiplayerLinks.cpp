@@ -31,6 +31,7 @@ void MultiplayerLinks::OpenRaceWindow(const std::string& window) {
   Log::Debug("MultiplayerLinks: the race screen is not built; window {}", window);
 }
 void MultiplayerLinks::ViewTimer(int) {}
+void MultiplayerLinks::ViewTimerRespawn(int) {}
 void MultiplayerLinks::ShowDrivers(bool) {}
 void MultiplayerLinks::DisableWaitState() {}
 void MultiplayerLinks::ShowResult(bool isWin) {
@@ -45,4 +46,7 @@ void MultiplayerLinks::ApplyEnemySetup(const std::string&) {
 }
 void MultiplayerLinks::SetupDriver(const std::vector<std::string>&, bool mine) {
   Log::Debug("MultiplayerLinks: driver figures are not built ({} side)", mine ? "own" : "opponent");
+}
+void MultiplayerLinks::Explode(GameObject*, const std::string& mine, bool) {
+  Log::Debug("MultiplayerLinks: explosions and mines are not built ({})", mine);
 }

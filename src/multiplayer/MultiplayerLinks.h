@@ -35,6 +35,7 @@ class MultiplayerLinks {
   static void DistancesToFinish(float& mine, float& theirs);
   static void OpenRaceWindow(const std::string& window);
   static void ViewTimer(int shown);
+  static void ViewTimerRespawn(int shown);
   static void ShowDrivers(bool shown);
   static void DisableWaitState();
   // The result's places, rows and rewards.
@@ -42,6 +43,8 @@ class MultiplayerLinks {
   static void ShowTime(const std::string& text, bool mine);
   // A checked event about one race car: a mine, a checkpoint, nitro, a bang, an emoji.
   static void RaceCarEvent(int code, int viewId, const std::string& detail);
+  // The car's explosion effect, and the named mine of its lane blown up ("" for none).
+  static void Explode(class GameObject* car, const std::string& mine, bool ownLane);
   static void ApplyEnemySetup(const std::string& carRecord);
   // The six texts of a figure's set-up; `mine` for the own side.
   static void SetupDriver(const std::vector<std::string>& texts, bool mine);

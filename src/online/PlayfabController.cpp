@@ -3,6 +3,7 @@
 #include "core/DataForCloudSaveController.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
+#include "career/LocationsOldController.h"
 #include "garage/CarTimeController.h"
 #include "online/ABController.h"
 #include "online/LoginServicesController.h"
@@ -67,7 +68,8 @@ std::map<std::string, std::string> PlayfabController::BuildSaveEntries() const {
   entries["single"] = BuildSingle();
   entries["ABTest"] = DataForCloudSaveController::AddABTestData();
   if (CarTimeController::instance != nullptr) entries["carTime"] = DataForCloudSaveController::AddCarTimeData();
-  if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
+  if (LocationsOldController::instance != nullptr)
+    entries["LocationsOld"] = DataForCloudSaveController::AddLocationsOldData();
   return entries;
 }
 
@@ -166,7 +168,7 @@ void PlayfabController::LoadLocalData() {
     PlayerInfo::Load("");
     ApplySingle(BuildSingle());
     if (CarTimeController::instance != nullptr) CarTimeController::instance->Load("");
-    if (saveTexts.loadLocationsOld) saveTexts.loadLocationsOld();
+    if (LocationsOldController::instance != nullptr) LocationsOldController::instance->Load("");
     if (!ProgressStore::HasKey("AccountCreateTimeStamp")) {
       ProgressStore::SetLong("AccountCreateTimeStamp", static_cast<int64_t>(std::floor(DeviceLocalUnixTime())));
     }
@@ -227,7 +229,8 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
       entries["mp"] = DataForCloudSaveController::AddMultiPlayerData();
       entries["single"] = BuildSingle();
       if (CarTimeController::instance != nullptr) entries["carTime"] = DataForCloudSaveController::AddCarTimeData();
-      if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
+      if (LocationsOldController::instance != nullptr)
+        entries["LocationsOld"] = DataForCloudSaveController::AddLocationsOldData();
     }
   } else {
     entries["version"] = std::to_string(StoredSaveVersion());
@@ -253,12 +256,12 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
         entries["carTime"] = CarTimeController::instance->GetAllInfoAsString();
       }
     }
-    if (saveTexts.applyLocationsOld) {
+    if (LocationsOldController::instance != nullptr) {
       if (const std::string* old = value("LocationsOld")) {
-        saveTexts.applyLocationsOld(*old);
+        DataForCloudSaveController::LocationsOldDataController(*old);
       } else {
-        if (saveTexts.loadLocationsOld) saveTexts.loadLocationsOld();
-        if (saveTexts.buildLocationsOld) entries["LocationsOld"] = saveTexts.buildLocationsOld();
+        LocationsOldController::instance->Load("");
+        entries["LocationsOld"] = DataForCloudSaveController::AddLocationsOldData();
       }
     }
   }
@@ -285,6 +288,18 @@ void PlayfabController::Awake() {
     return;
   }
   Object::DontDestroyOnLoad(gameObject);
+  SceneManager::sceneLoaded.Add(this, "ShowNewVersionWindow", [this](Scene scene, LoadSceneMode) {
+    if (scene.name == "menu") ShowNewVersionWindow();
+  });
+}
+
+void PlayfabController::ShowNewVersionWindow() {
+  if (!newVersionShown || newVersionOpened) return;
+  GameObject* hub = GameObject::Find("Hub");
+  Transform* window = hub ? hub->transform->Find("winNewVersion") : nullptr;
+  if (window == nullptr) return;  // not in the hub yet: the next "menu" load opens it
+  newVersionOpened = true;
+  window->gameObject->SetActive(true);
 }
 
 void PlayfabController::Describe(FieldVisitor& f) {
@@ -431,6 +446,7 @@ void PlayfabController::CheckNewVersion(const LoginResult& result) {
   newVersion_DescENG = text("DescENG");
   newVersion_DescRU = text("DescRU");
   newVersionShown = true;
+  ShowNewVersionWindow();
 }
 
 std::map<std::string, std::string> PlayfabController::UserDataTexts() const {

@@ -51,6 +51,10 @@ class PlayfabController : public Component {
   float newVersion = 0;  // the announced version as a number (for display)
   std::string newVersion_ImageURL, newVersion_DescRU, newVersion_DescENG;
   bool newVersionShown = false;  // the hub's new-version window was asked for
+  bool newVersionOpened = false;  // the window has been opened this run
+  // Opens the hub's new-version window once, when asked for and the hub is
+  // there: a login answered during start-up waits for the hub.
+  void ShowNewVersionWindow();
 
   // --- state of the save road ---
   bool isLogin = false;        // a backend login result has arrived
@@ -65,9 +69,6 @@ class PlayfabController : public Component {
   struct SaveTexts {
     std::function<std::string()> buildSingle;               // absent: the save snapshot's
     std::function<void(const std::string&)> applySingle;    // absent: the save snapshot's
-    std::function<std::string()> buildLocationsOld;         // while the old-levels service exists
-    std::function<void(const std::string&)> applyLocationsOld;
-    std::function<void()> loadLocationsOld;                 // the old levels from the store
   };
   SaveTexts saveTexts;
 

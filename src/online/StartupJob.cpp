@@ -42,9 +42,9 @@ std::optional<StartupReport> StartupJob::Run(double maxSeconds, std::string& err
 }
 
 std::string StartupJob::Format(const StartupReport& r) {
-  return fmt::format(
-      "start: {} in {:.2f} s\naccount: {}\nname: {}\nsave version: {}\nmoney: {}\nexperience: {}\nlanguage: {}\n",
-      r.internet ? "online" : "offline", r.seconds,
-      r.loggedIn ? r.playerId + (r.inStep ? " (in step)" : " (checking)") : "none (playing on local data)",
-      r.displayName.empty() ? "-" : r.displayName, r.saveVersion, r.money, r.exp, r.lang);
+  const std::string account =
+      r.loggedIn ? fmt::format("{} ({})", r.playerId, r.displayName.empty() ? "-" : r.displayName)
+                 : "none, playing on this device's progress";
+  return fmt::format("start: {} in {:.2f} s\naccount: {}\nprogress: {} money, {} experience, language {}\n",
+                     r.internet ? "online" : "offline", r.seconds, account, r.money, r.exp, r.lang);
 }

@@ -52,6 +52,13 @@ class DeviceClock {
   static void SetUtcOffset(std::optional<int> seconds);
 };
 
+// A picture as plain pixels: width × height RGBA bytes, rows top first.
+struct ScreenImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
 // One request the game made of the phone, kept for tests to read.
 struct DeviceRequest {
   enum class Kind : int { OpenUrl = 1, Quit = 2, CaptureScreen = 3 };
@@ -83,6 +90,10 @@ class Device {
   static std::string Model();       // default: "Linux"
   static int MemoryMB();            // default: MemTotal of /proc/meminfo, 0 when unreadable
   static std::string SystemLanguage();  // a language name like "English", "Russian", "French"
+  static std::string OperatingSystem();  // default: the kernel's name and release ("Linux 6.1.0")
+  static std::string AppVersion();       // the game's version text, "1.0"
+  // The screen's size in pixels; default 1280 × 720.
+  static void SetScreenSize(int width, int height);
   static void SetName(const std::string& name);
   static void SetModel(const std::string& model);
   static void SetMemoryMB(int megabytes);
@@ -95,6 +106,9 @@ class Device {
   static void OpenURL(const std::string& address);
   static void Quit();
   static void CaptureScreenshot(const std::string& fileName);
+  // The screen as it is drawn now, at the screen's size: blank (opaque black)
+  // while the game runs headless. Recorded as a CaptureScreen request.
+  static ScreenImage CaptureScreen();
   static const std::vector<DeviceRequest>& Requests();
   static void ClearRequests();
   static bool QuitRequested();

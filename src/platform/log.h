@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,29 @@ class Log {
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
+
+  // A line that concerns the player (their storage, their network): shown on the
+  // console even while the rest of the log goes only to the log file.
+  template <typename... Args>
+  static void Notice(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+    Write(level, fmt::format(f, std::forward<Args>(args)...), true);
+  }
+  static void Write(LogLevel level, std::string_view text, bool forPlayer);
+
+  // --- the log file ---
+  // Sends every line at or above `fileLevel` to `path` (appended), rotated when it
+  // passes `maxBytes`: "path.1" is the last full file, "path.2" the one before, and
+  // older ones are dropped. While a file is open the console shows only the lines
+  // for the player, unless SetConsoleLevel asked for more. False (and nothing
+  // changes) when the file cannot be opened.
+  static bool OpenFile(const std::string& path, LogLevel fileLevel = LogLevel::Info,
+                       size_t maxBytes = 1024 * 1024, int keep = 2);
+  static void CloseFile();
+  // The console's share of the log while a file is open: none (only the lines for
+  // the player) or the lines at or above `level` as well.
+  static void SetConsoleLevel(std::optional<LogLevel> level);
+  // The level DUSTLINE_LOG names (debug|info|warning|error), if it names one.
+  static std::optional<LogLevel> LevelFromEnvironment();
 
   // --- configuration ---
   // Replaces the sink; an empty sink restores the default (stderr at or above MinLevel).

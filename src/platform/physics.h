@@ -9,6 +9,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/RopeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PIDOrientationController.h"
 #include "platform/physics/PhysicMaterials.h"

@@ -88,6 +88,7 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;
   bool shadows = true;
+  float shadowStrength = 1;  // 0..1
   void Describe(FieldVisitor& f) override;
 };
 
@@ -101,7 +102,19 @@ struct RenderSettings {
   static inline float fogDensity = 0.01f;
   static inline Color ambientSkyColor = Color(0.2f, 0.2f, 0.2f, 1);
   static inline Color ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+  // The sky's material (skybox names it); none until a scene sets one.
+  static inline std::shared_ptr<Material> skyMaterial;
   static void Reset();
+};
+
+// The content's named materials (data/render/materials.json): sky materials
+// and the like that scenes name instead of carrying them.
+class MaterialLibrary {
+ public:
+  // A copy of the named material, which the caller may change freely; none
+  // (logged) when there is no such material.
+  static std::shared_ptr<Material> Copy(const std::string& name);
+  static bool Has(const std::string& name);
 };
 
 // Applies render settings when its scene loads (designer fields of a scene).

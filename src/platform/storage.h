@@ -28,7 +28,10 @@ class DeviceStorage {
   // Opens (creating when missing) the database file at `path`; ":memory:" keeps it
   // in memory. A file that cannot be opened or is not a storage database is left
   // untouched: the error is logged and this storage runs in memory (IsPersistent false).
-  explicit DeviceStorage(const std::string& path);
+  // A file that exists but cannot be written (read-only file or directory) is opened
+  // read-only: the values are read, Save refuses (logged) and IsReadOnly is true.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit DeviceStorage(const std::string& path, Access access = Access::ReadWrite);
   ~DeviceStorage();
   DeviceStorage(const DeviceStorage&) = delete;
   DeviceStorage& operator=(const DeviceStorage&) = delete;
@@ -50,6 +53,8 @@ class DeviceStorage {
   const std::string& Path() const { return path; }
   // False when the file could not be used and the values live in memory only.
   bool IsPersistent() const;
+  // True when the file was read but cannot be written: progress is shown, not kept.
+  bool IsReadOnly() const;
 
   // --- the storage the game's stores use; tests and the app install their own ---
   // The installed storage, or null.

@@ -3,6 +3,7 @@
 // description, the list chosen by the report type, and image attachments.
 // The answer arrives on the main thread.
 
+#include "platform/device.h"
 #include "platform/service_script.h"
 
 #include <cstdint>
@@ -12,11 +13,7 @@
 #include <vector>
 
 // An attachment as plain pixels: width × height RGBA bytes, rows top first.
-struct TaskBoardImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-};
+using TaskBoardImage = ScreenImage;
 
 struct TaskCard {
   std::string title;

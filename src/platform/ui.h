@@ -21,6 +21,7 @@
 // or argument kind is a load error naming the file, the object and the call.
 // The stored calls run first, then the event's code listeners.
 
+#include "platform/device.h"
 #include "platform/engine.h"
 
 #include <functional>
@@ -258,4 +259,15 @@ class PrizeWheel : public Component {
  private:
   bool spinning = false;
   int lastSector = -1;
+};
+
+// Painting on a picture: enabled with a base image, it shows itself and holds
+// the painted picture; closing hides it and raises onClosed. Headless, nothing
+// is painted: the picture stays the base.
+class Painter : public Component {
+ public:
+  ScreenImage image;
+  Event<> onClosed;
+  void Enable(const ScreenImage& base);
+  void Close();
 };

@@ -58,10 +58,7 @@ void StuffController::Setup() {
 
 void StuffController::ShowHubButton() {
   const bool can = isCanGetStuff();
-  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->btnStuffShown = can;
-  if (GameObject* hub = GameObject::Find("Hub")) {
-    if (Transform* button = hub->transform->Find("winMain/btnStuff")) button->gameObject->SetActive(can);
-  }
+  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnStuff, can);
 }
 
 void StuffController::Describe(FieldVisitor& f) {

@@ -1,5 +1,6 @@
 #include "run/BonusController.h"
 
+#include "core/stores/SettingsStore.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -43,6 +44,11 @@ void BonusController::Start() {
   if (instance.Get() != this) return;
   trail = -1;
   bonus = -1;
+  // Three distinct boosters need three kinds a draw can reach; the offer still
+  // fills from the fallback, but the chances are a designer's mistake.
+  if (const int reachable = ReachableKinds(); reachable < 3)
+    Log::Error("BonusController: the chances reach {} of the four drawn booster kinds; an offer needs three",
+               reachable);
   StartGenerate();
   SceneManager::sceneLoaded.Add(this, "OnSceneLoaded", [this](Scene scene, LoadSceneMode) {
     if (scene.name != "menu") return;
@@ -62,13 +68,7 @@ int BonusController::GenerateReward(bool repeat) {
     return -1;
   }
   auto offered = [this](int i) { return std::find(bonuses.begin(), bonuses.end(), i) != bonuses.end(); };
-  const float b = static_cast<float>(Random::Range(0, 100));
-  const float c0 = bonusesData[0].chance, c1 = bonusesData[1].chance, c2 = bonusesData[2].chance;
-  int item = -1;
-  if (b <= c0 && !offered(0)) item = 0;
-  if (b >= c0 && b <= c0 + c1 && !offered(1)) item = 1;
-  if (b >= c0 + c1 && b <= c0 + c1 + c2 && !offered(2)) item = 2;
-  if (b >= c0 + c1 + c2 && !offered(3)) item = 3;
+  int item = PickForDraw(static_cast<float>(Random::Range(0, 100)));
   if (repeat) {
     // Bounded: with zero chances some entries are never drawn, and four
     // entries cannot give more than four distinct offers.
@@ -78,6 +78,38 @@ int BonusController::GenerateReward(bool repeat) {
     }
   }
   return item;
+}
+
+namespace {
+int Pick(const std::vector<Bonus>& data, const std::vector<int>& offeredList, float b) {
+  if (data.size() < 4) return -1;
+  auto offered = [&](int i) { return std::find(offeredList.begin(), offeredList.end(), i) != offeredList.end(); };
+  const float c0 = data[0].chance, c1 = data[1].chance, c2 = data[2].chance;
+  int item = -1;
+  if (b <= c0 && !offered(0)) item = 0;
+  if (b >= c0 && b <= c0 + c1 && !offered(1)) item = 1;
+  if (b >= c0 + c1 && b <= c0 + c1 + c2 && !offered(2)) item = 2;
+  if (b >= c0 + c1 + c2 && !offered(3)) item = 3;
+  return item;
+}
+}  // namespace
+
+int BonusController::PickForDraw(float b) const { return Pick(bonusesData, bonuses, b); }
+
+int BonusController::ReachableKinds() const {
+  bool reached[4] = {false, false, false, false};
+  for (int b = 0; b < 100; ++b) {
+    const int item = Pick(bonusesData, {}, static_cast<float>(b));  // an empty offer: any kind may come
+    if (item >= 0) reached[item] = true;
+  }
+  return static_cast<int>(std::count(std::begin(reached), std::end(reached), true));
+}
+
+std::string Trail::GetDesc() const {
+  const std::string lang = SettingsStore::GetString("lang", "");
+  for (const TrailInfoDesc& d : desc)
+    if (d.lang == lang) return d.desc;
+  return desc.empty() ? std::string() : desc.front().desc;
 }
 
 void BonusController::StartGenerate() {

@@ -31,6 +31,9 @@ struct Trail {
   std::string icon;
   std::vector<TrailInfoDesc> desc;
   void Describe(FieldVisitor& f);
+  // The description in the player's language (SettingsStore "lang"), else the
+  // first one, else "".
+  std::string GetDesc() const;
 };
 
 class BonusController : public Component {
@@ -56,6 +59,12 @@ class BonusController : public Component {
   // One draw (index into bonusesData, -1 none); with `repeat` it draws again
   // until it finds one not yet offered.
   int GenerateReward(bool repeat);
+  // The pick of one draw `b` (0..99) against the chances of entries 0 to 3,
+  // skipping the boosters already offered; -1 when the draw finds none.
+  int PickForDraw(float b) const;
+  // How many of entries 0 to 3 some draw can give; fewer than three leaves an
+  // offer to the fallback, which the start logs as an error.
+  int ReachableKinds() const;
   // Takes a booster of the data by its kind; false when there is none.
   bool Choose(const std::string& bonusID);
 

@@ -11,6 +11,7 @@
 #include "run/HeadController.h"
 #include "run/HealthController.h"
 #include "run/LevelController.h"
+#include "run/ReplayController.h"
 #include "run/VehicleRules.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
   if (why != RunEnd::None && level != nullptr && !level->TryEndRun(why)) return;
 
   if (level != nullptr) level->isFinish = isFinish;
+  if (!Fall && ReplayController::instance) ReplayController::instance->SetCheckpoint(id);
   active = false;
 
   LocationsController* locations = LocationsController::instance;
@@ -86,6 +88,7 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
           head->SetEnabled(false);
         }
       }
+      if (ReplayController::instance) ReplayController::instance->SetRecord(false);
       if (CameraController::instance && CameraController::instance->finishParticles) {
         CameraController::instance->finishParticles->SetActive(true);
       }
@@ -96,6 +99,11 @@ void CheckPoint::Enter(GameObject* other, GameObject* root, int layer, bool isPl
           if (AnalyticEvents::instance != nullptr) AnalyticEvents::instance->Car(location->bestTime_Reward_Car, "loc_task");
         }
       }
+    }
+    // After the quest's judgement and panel: the locations service keeps how this end went.
+    if (locations != nullptr) {
+      locations->locationLast = {location != nullptr ? location->Id : "", isFinish,
+                                 level != nullptr && level->isFinishQuest, true};
     }
     return;
   }

@@ -4,6 +4,7 @@
 #include "career/LocationsController.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
+#include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/PlayerInfoOffline.h"
 #include "online/ABController.h"
@@ -19,7 +20,9 @@
 #include "run/FuelController.h"
 #include "run/GenarationLevel.h"
 #include "run/LocationQuest.h"
+#include "run/ReplayController.h"
 #include "run/TrickDetect.h"
+#include "run/UI_Controller.h"
 #include "run/VehicleRules.h"
 #include "shop/RewardWorking.h"
 
@@ -108,7 +111,8 @@ void LevelController::Start() {
   // No tutorial runs on this level: its own triggers stay hidden.
   if (tutorialCheckpoints) tutorialCheckpoints->SetActive(false);
 
-  Log::Debug("ReplayController.instance in LevelController start: False");
+  if (ReplayController::instance) ReplayController::instance->Setup();
+  else Log::Debug("ReplayController.instance in LevelController start: False");
   SetupQuest();
 
   if (BonusController::IsBonus("Gravity")) Physics::SetGravity(Vector3{0, -4.905f, 0});
@@ -248,6 +252,14 @@ void LevelController::LastCP() {
   SaveQuestTemp();
   ResetDynamic();
   GoToLastCheckpoint();
+  RestartGhostAtCurrentCheckpoint();
+}
+
+void LevelController::RestartGhostAtCurrentCheckpoint() {
+  if (!ReplayController::instance || !CheckpointController::instance) return;
+  GameObject* current = CheckpointController::instance->curCheckPoint.Get();
+  if (current == nullptr) return;
+  if (CheckPoint* point = current->GetComponent<CheckPoint>()) ReplayController::instance->SetupPlayback(point->id);
 }
 
 void LevelController::GoToLastCheckpoint() {
@@ -308,6 +320,7 @@ void LevelController::RestartGame() {
       if (CheckPoint* cp = child->gameObject->GetComponent<CheckPoint>()) cp->active = true;
     }
   }
+  if (ReplayController::instance) ReplayController::instance->Setup();
   if (CheckpointController::instance) {
     CheckpointController::instance->curCheckPoint = CheckpointController::instance->resp;
   }
@@ -353,7 +366,31 @@ void LevelController::Update() {
 }
 
 void LevelController::ParTimeStep(float dt) {
-  if (isTime && CurrentLocation() != nullptr) time += dt;
+  // The HUD clock counts the location's par time down, then the overrun up in red.
+  UI_Controller* ui = UI_Controller::instance;
+  Text* clock = ui != nullptr ? ui->txt_Time.Get() : nullptr;
+  const LocationData* location = CurrentLocation();
+  if (location == nullptr) {
+    // Old levels, the tutorial and plain level runs have no par time to show.
+    if (clock != nullptr && clock->gameObject->ActiveSelf()) clock->gameObject->SetActive(false);
+    return;
+  }
+  if (!isTime) return;
+  time += dt;
+  if (clock == nullptr) return;
+  if (!clock->gameObject->ActiveSelf()) clock->gameObject->SetActive(true);
+  const Color white = Color::White(), red(1, 0, 0, 1);
+  const bool over = time >= location->time;
+  if (clock->color != (over ? red : white)) clock->color = over ? red : white;
+  clock->text = over ? "+" + PlayerInfo::GetTimerAsString(Mathf::RoundToInt(time - location->time))
+                     : PlayerInfo::GetTimerAsString(Mathf::RoundToInt(location->time - time));
+}
+
+std::string LevelController::ParTimeReport() const {
+  const LocationData* location = CurrentLocation();
+  if (location == nullptr) return "";
+  if (time >= location->time) return "+" + PlayerInfo::GetTimerAsString(Mathf::RoundToInt(time - location->time)) + " over";
+  return PlayerInfo::GetTimerAsString(Mathf::RoundToInt(location->time - time)) + " left";
 }
 
 void LevelController::EmptyFuelStep(float dt) {

@@ -99,6 +99,8 @@ class LevelController : public Component {
   void ResetDynamic();
   void SetTrailer();
   void LastCP();
+  // The ghost restarts at the checkpoint the tracker holds, when that is a real checkpoint.
+  void RestartGhostAtCurrentCheckpoint();
   void GoToLastCheckpoint();
   void GoToLastCheckpointTutorial(bool isTutorCar);
   void RestartGame();
@@ -137,6 +139,9 @@ class LevelController : public Component {
   int ComputeRewardRealtime(float carX) const;
   // x of the respawn point (0 when there is none).
   float RespX() const;
+
+  // The par time as the run's report tells it: "00:04 left", "+00:02 over"; "" off a location.
+  std::string ParTimeReport() const;
 
  private:
   // Spawns the catalogue car at `index` at a pose; the spawned car becomes `car`.

@@ -15,6 +15,7 @@
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/VehicleRules.h"
+#include "run/Winch.h"
 #include "shop/admanager.h"
 
 #include <cmath>
@@ -343,10 +344,19 @@ void UI_Controller::pausebtnn() { Time::timeScale = 1; }
 // --- winch, tutorial alert, money ---
 
 void UI_Controller::Winch() {
-  // The winch's pull flag belongs to the winch component, which arms itself from here once a car carries one.
+  // The search runs in the winch's next frame.
+  if (VehicleRules* car = VehicleRules::instance) {
+    if (::Winch* winch = car->gameObject->GetComponent<::Winch>()) winch->can = true;
+  }
 }
 
 void UI_Controller::CloseWinch() {
+  if (VehicleRules* car = VehicleRules::instance) {
+    if (::Winch* winch = car->gameObject->GetComponent<::Winch>()) {
+      winch->Release();
+      winch->can = false;
+    }
+  }
   if (buttonWinch) buttonWinch->SetActive(true);
   if (buttonWinchClose) buttonWinchClose->SetActive(false);
 }

@@ -28,7 +28,10 @@ void ADRating::AddRating(bool isAdd) {
 
 void ADRating::AfterCheck(bool internet) {
   AddRating(internet);
-  if (rating <= numRatingForAlert && UI_Garage_controller::instance != nullptr) warningShown = true;
+  if (rating <= numRatingForAlert && UI_Garage_controller::instance != nullptr) {
+    warningShown = true;
+    UI_Garage_controller::SetShown(UI_Garage_controller::instance->winNoInet_Warning, true);
+  }
 }
 
 void ADRating::OnSceneLoaded(const std::string& sceneName) {

@@ -23,7 +23,8 @@ void IAPManager::ProcessPurchase(const std::string& productId) {
   Log::Debug("IAPManager: purchase of {} granted", productId);
   PlayerInfo::Load("");
   if (UI_Garage_controller::instance != nullptr) {
-    UI_Garage_controller::instance->LoadMirrors();
+    UI_Garage_controller::instance->SetMoneyMirror(ProgressStore::GetInt("money", 0));
+    UI_Garage_controller::instance->SetExpMirror(ProgressStore::GetInt("exp", 0));
     UI_Garage_controller::instance->UpdateMPText();
   }
   ProgressStore::SetInt("pays", ProgressStore::GetInt("pays", 0) + 1);

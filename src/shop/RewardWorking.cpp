@@ -4,8 +4,7 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/UI_Garage_controller.h"
 #include "multiplayer/MP_UI.h"
-#include "run/CheckPoint.h"
-#include "run/CheckpointController.h"
+#include "run/LevelController.h"
 #include "online/AnalyticEvents.h"
 #include "platform/log.h"
 #include "run/UI_Controller.h"
@@ -87,18 +86,15 @@ void RewardWorking::InterFinished() { Analytics("Int", 1, Placement); }
 
 void RewardWorking::SetActiveAdsBlock(bool active) {
   adsBlockShown = active;
-  if (UI_Garage_controller::instance != nullptr) UI_Garage_controller::instance->rewardedBlockShown = active;
+  if (UI_Garage_controller::instance != nullptr)
+    UI_Garage_controller::SetShown(UI_Garage_controller::instance->rewardedBlock, active);
   if (UI_Controller::instance != nullptr && UI_Controller::instance->rewardedBlock) {
     UI_Controller::instance->rewardedBlock->SetActive(active);
   }
   if (MP_UI::instance != nullptr && MP_UI::instance->rewardedBlock) MP_UI::instance->rewardedBlock->SetActive(active);
   if (active) return;
   // The advert stopped the run's ghost; it starts again from the checkpoint the car is at.
-  CheckpointController* checkpoints = CheckpointController::instance;
-  if (checkpoints == nullptr || !checkpoints->curCheckPoint) return;
-  if (CheckPoint* point = checkpoints->curCheckPoint->GetComponent<CheckPoint>()) {
-    Log::Debug("RewardWorking: ghost playback would restart from checkpoint {} (no ghost replay yet)", point->id);
-  }
+  if (LevelController::instance) LevelController::instance->RestartGhostAtCurrentCheckpoint();
 }
 
 void RewardWorking::DisableBlock() {

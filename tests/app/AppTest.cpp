@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,27 @@ TEST_F(AppTest, BadCommandLinesAndMissingScenesExitWithTwoAndOneLine) {
   }
 }
 
+// A location id that is not in the catalogue fails before the start (nothing is
+// made in the data directory) and names the closest id and its area's ids.
+TEST_F(AppTest, AnUnknownLocationFailsAtOnceAndSuggestsTheClosest) {
+  const std::string dir = ::testing::TempDir() + "dustline-app-bogus";
+  std::filesystem::remove_all(dir);
+  struct Case {
+    const char* asked;
+    const char* suggested;
+  };
+  for (const Case& c : {Case{"bogus", ""}, Case{"Location_1_99", "did you mean Location_1_9? (Area_1: Location_1_1, "},
+                        Case{"location_2_3", "did you mean Location_2_3?"}}) {
+    Outcome r = RunDustline({"--location", c.asked, "--data", dir});
+    EXPECT_EQ(r.code, App::kExitUsage) << c.asked;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.rfind(std::string("dustline: no location \"") + c.asked + "\"", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.suggested), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
 TEST_F(AppTest, SceneNamesArePlainFileNames) {
   for (const char* good : {"boot", "menu", "level_1", "Location 3"}) EXPECT_TRUE(App::IsSceneName(good)) << good;
   for (const char* bad : {"", ".", "..", "../x", "a/b", ".hidden", "a\\b"}) EXPECT_FALSE(App::IsSceneName(bad)) << bad;
@@ -93,15 +115,15 @@ TEST_F(AppTest, TheDefaultRunBanksItsRewardAcrossStarts) {
   std::filesystem::remove_all(dir);
   Outcome first = RunDustline({"--data", dir});
   ASSERT_EQ(first.code, App::kExitOk) << first.err;
-  EXPECT_NE(first.out.find("level: level_1"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("ended: finish"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("run: level_1"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("ended: Finish!"), std::string::npos) << first.out;
 
   auto banked = [](const std::string& out) {
-    auto at = out.find("money banked: ");
-    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 14));
+    auto at = out.find("banked: ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
   };
   auto reward = [](const std::string& out) {
-    auto at = out.find("reward: ");
+    auto at = out.find("money: +");
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
   };
   ASSERT_GT(banked(first.out), 0);
@@ -192,6 +214,50 @@ TEST_F(AppTest, PlayingWithoutAWritableStorageExitsWithThree) {
     EXPECT_EQ(ro.code, App::kExitNotSaved) << ro.err;
   }
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+}
+
+// A finished location run prints one block a player reads at a glance; its lines
+// are kept in a fixture of patterns (the run's own numbers may move).
+TEST_F(AppTest, AFinishedLocationRunPrintsTheResultBlock) {
+  std::string dir = ::testing::TempDir() + "dustline-app-block";
+  std::filesystem::remove_all(dir);
+  Outcome r = RunDustline({"--location", "Location_1_1", "--data", dir});
+  ASSERT_EQ(r.code, App::kExitOk) << r.err;
+  std::ifstream fixture(std::string(DUSTLINE_TEST_FIXTURES) + "/app/location_result_block.txt");
+  ASSERT_TRUE(fixture);
+  std::vector<std::string> patterns;
+  for (std::string line; std::getline(fixture, line);)
+    if (!line.empty() && line[0] != '#') patterns.push_back(line);
+  const size_t start = r.out.find("run: ");
+  ASSERT_NE(start, std::string::npos) << r.out;
+  std::istringstream block(r.out.substr(start));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(block, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), patterns.size()) << r.out;
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << lines[i];
+  // No internal lines, and the money is named once.
+  for (const char* internal : {"(in step)", "save version", "reward: ", "(\"finish\")"})
+    EXPECT_EQ(r.out.find(internal), std::string::npos) << internal;
+  // The game's log went to its file, not to the console.
+  EXPECT_TRUE(std::filesystem::exists(dir + "/dustline.log"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(AppTest, TheSecondRunRacesTheGhostOfTheFirst) {
+  // A level run is never rated, so its ghost is the file of the last finish (a location
+  // run online is rated and races the league rival's ghost instead).
+  std::string dir = ::testing::TempDir() + "dustline-app-ghost";
+  std::filesystem::remove_all(dir);
+  Outcome r = RunDustline({"--data", dir, "--runs", "2"});
+  ASSERT_EQ(r.code, App::kExitOk) << r.err;
+  const auto second = r.out.find("run 2 of 2");
+  ASSERT_NE(second, std::string::npos) << r.out;
+  const std::string first = r.out.substr(0, second), next = r.out.substr(second);
+  EXPECT_NE(first.find("ghost: none"), std::string::npos) << first;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/level_1.dat"));
+  // Four checkpoints (the death zone owns no segment), every one with samples.
+  EXPECT_NE(next.find("ghost: level_1, 4 segments, "), std::string::npos) << next;
+  EXPECT_NE(next.find("at the finish: ghost x "), std::string::npos) << next;
 }
 
 }  // namespace

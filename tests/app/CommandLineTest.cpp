@@ -81,6 +81,25 @@ TEST(CommandLine, BadCommandLinesGiveOneLineErrors) {
   EXPECT_EQ(CommandLine::Parse({"--frobnicate"}).error, "unknown option --frobnicate");
 }
 
+// An option that does nothing in the chosen mode is refused, naming where it works.
+TEST(CommandLine, OptionsTheChosenModeDoesNotUseAreErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // "" when accepted
+  };
+  const std::vector<Case> cases = {
+      {{"--scene", "menu", "--runs", "2"}, "--runs works only with --level or --location, not with --scene"},
+      {{"--runs", "2", "--scene", "menu"}, "--runs works only with --level or --location, not with --scene"},
+      {{"--location", "Location_1_1", "--runs", "2"}, ""},
+      {{"--runs", "2", "--level", "level_2"}, ""},  // the mode may come after
+      {{"--seconds", "5"}, ""},                      // a run's time limit in every mode
+  };
+  for (const Case& c : cases) {
+    auto r = CommandLine::Parse(c.args);
+    EXPECT_EQ(r.error, c.error) << c.args[0] << " " << c.args.back();
+  }
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = CommandLine::Usage();
   for (const CommandLineOption& o : CommandLine::Options()) {

@@ -4,6 +4,7 @@
 #include "career/LocationChecker.h"
 #include "career/UI_Locations.h"
 #include "core/CarSettings.h"
+#include "garage/UI_Garage_controller.h"
 #include "platform/engine.h"
 #include "rewards/FuelTicketController.h"
 
@@ -190,12 +191,12 @@ TEST_F(LocationRunTest, ConnectivityDecidesWhenNoAllowanceIsLeft) {
   Engine::StepFrames(3);
   ProgressStore::SetInt("ADRating", 0);
 
+  auto* hub = GameObject::Create("Hub")->AddComponent<UI_Garage_controller>();
+  hub->winNoInet = GameObject::Create("winNoInet", hub->transform);
+  hub->winNoInet->SetActive(false);
   {
-    LogCapture log;
     EXPECT_FALSE(window->Click_Play());
-    int windows = 0;
-    for (const auto& line : log.Lines()) windows += line.text.find("no-internet window") != std::string::npos;
-    EXPECT_EQ(windows, 1);
+    EXPECT_TRUE(hub->winNoInet->ActiveSelf());
     EXPECT_FALSE(window->isCheckInet);  // the check's verdict
     EXPECT_FALSE(service->locationCurr);
     EXPECT_FALSE(ProgressStore::HasKey("curCarName"));

@@ -102,12 +102,17 @@ TEST(LocationTimer, MainJobPlaysALocationAndPrintsItsStarsAndBestTime) {
   };
   std::string first, second;
   ASSERT_EQ(run(first), App::kExitOk) << first;
-  EXPECT_NE(first.find("ended: finish"), std::string::npos) << first;
-  const auto line = first.find("Location_1_2 Sand Steps: ");
+  EXPECT_NE(first.find("ended: Finish!"), std::string::npos) << first;
+  EXPECT_NE(first.find("run: Location_1_2 Sand Steps"), std::string::npos) << first;
+  EXPECT_NE(first.find("(new best time)"), std::string::npos) << first;
+  const auto line = first.find("stars: ");
   ASSERT_NE(line, std::string::npos) << first;
-  EXPECT_EQ(first.find("no time yet", line), std::string::npos) << first.substr(line);
+  const std::string stars = first.substr(line, first.find('\n', line) - line);
   ASSERT_EQ(run(second), App::kExitOk) << second;
-  EXPECT_NE(second.find(first.substr(line)), std::string::npos) << second;  // kept, no slower time
+  EXPECT_NE(second.find(stars), std::string::npos) << second;  // kept
+  // The second run either beats the time or names the best one kept.
+  EXPECT_TRUE(second.find("(new best time)") != std::string::npos || second.find("(best ") != std::string::npos)
+      << second;
   std::filesystem::remove_all(dir);
 }
 

@@ -64,13 +64,16 @@ TEST_F(CurrencyTest, EachCurrencyAtItsClamps) {
 }
 
 TEST_F(CurrencyTest, SinglePlayerCurrencyStartsFromTheHubsMirror) {
+  EngineWorld world;
   hub = std::make_unique<UI_Garage_controller>();
+  hub->moneyText = GameObject::Create("moneyText")->AddComponent<Text>();
   hub->money = 700;  // the hub's copy is the current value
   ProgressStore::SetInt("money", 10);
   PlayerInfo::SetCurrency(Currency::MoneySingle, true, 50);
   EXPECT_EQ(ProgressStore::GetInt("money"), 750);
   EXPECT_EQ(hub->money, 750);
-  EXPECT_EQ(hub->moneyText, "750");
+  EXPECT_EQ(hub->moneyText->text, "750");
+  hub.reset();
 }
 
 TEST_F(CurrencyTest, SpendingMultiplayerFuelMovesTheFullRefillStamp) {

@@ -176,11 +176,14 @@ TEST_F(ProfileTextTest, EmptyNameReloadsOnceAndFallsBackToAName) {
 }
 
 TEST_F(ProfileTextTest, LoadShowsTheUnlockOfferOnlyWhileLocked) {
+  EngineWorld world;
   hub = std::make_unique<UI_Garage_controller>();
+  hub->btnPlayMPOpen = GameObject::Create("btnPlayMPOpen");
   PlayerInfo::Load("");
-  EXPECT_TRUE(hub->btnPlayMPOpenShown);
+  EXPECT_TRUE(hub->btnPlayMPOpen->ActiveSelf());
   PlayerInfo::Load(BackendText(16));  // field 15 unlocks
-  EXPECT_FALSE(hub->btnPlayMPOpenShown);
+  EXPECT_FALSE(hub->btnPlayMPOpen->ActiveSelf());
+  hub.reset();
 }
 
 TEST_F(ProfileTextTest, HostileTextsChangeNothingTheyMustNot) {

@@ -3,6 +3,8 @@
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
 #include "garage/UI_Garage_controller.h"
+#include "garage/UI_NewCar.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +56,17 @@ TEST_F(NewCarTest, NothingWithoutSnapshotCatalogueOrPlayerCar) {
 }
 
 TEST_F(NewCarTest, TryViewNewCarShowsThePopupAndRetakesTheSnapshot) {
+  EngineWorld world;
   UI_Garage_controller hub;
+  hub.win_NewCar = GameObject::Create("win_NewCar");
+  hub.win_NewCar->SetActive(false);
+  auto* popup = hub.win_NewCar->AddComponent<UI_NewCar>();
+  popup->txt_CarName = GameObject::Create("txt_CarName", hub.win_NewCar->transform)->AddComponent<Text>();
   PlayerInfoOffline::Setup();
   ProgressStore::SetBool("Truck", true);
   PlayerInfoOffline::TryViewNewCar();
-  EXPECT_TRUE(hub.winNewCarShown);
-  EXPECT_EQ(hub.newCarName, "Truck");
+  EXPECT_TRUE(hub.win_NewCar->ActiveSelf());
+  EXPECT_EQ(popup->txt_CarName->text, "Truck");
   EXPECT_EQ(PlayerInfoOffline::carNew, "Truck");
   EXPECT_EQ(PlayerInfoOffline::GetCarID("Truck"), 2);
   EXPECT_EQ(PlayerInfoOffline::CheckNewCar(), "");

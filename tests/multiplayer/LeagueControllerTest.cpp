@@ -90,7 +90,7 @@ TEST_F(LeagueTest, LoginCheckFillsMissingLeaguesAndMovesOutOfRangePoints) {
 }
 
 TEST_F(LeagueTest, ReplayDocumentRoundTripsThroughTheRivalLookup) {
-  league.SaveReplayLevel("Location_1_1", 0.1f, {{{1, 0, 2}, {3, 4, 0}}}, {{{0, 0.7f, 0, 0.7f}}});
+  league.SaveReplayLevel("Location_1_1", 0.1f, {{{1, 0, 2}, {3, 4, 0}}}, {{{0, 0.7f, 0, 0.7f}, {0, 0, 0, 1}}});
   const auto& level = league.replaysFileDataMy["Location_1_1"];
   EXPECT_EQ(level["checkpoint_0"]["poses"]["pos_0"], (nlohmann::ordered_json{{"x", 1}, {"z", 2}}));
   EXPECT_FALSE(level["checkpoint_0"]["poses"]["pos_1"].contains("z"));
@@ -100,9 +100,11 @@ TEST_F(LeagueTest, ReplayDocumentRoundTripsThroughTheRivalLookup) {
   league.SetReplayLevel("Location_1_1");
   ASSERT_TRUE(league.replayLevel.has_value());
   EXPECT_EQ(league.replayLevelName, "Location_1_1");
-  // A later pick that finds no entry leaves the last one.
+  // A later pick that finds no entry clears the last one: no run is scored against
+  // another level's ghost.
   league.SetReplayLevel("Location_2_2");
-  EXPECT_EQ(league.replayLevelName, "Location_1_1");
+  EXPECT_FALSE(league.replayLevel.has_value());
+  EXPECT_EQ(league.replayLevelName, "");
 }
 
 TEST_F(LeagueTest, MalformedLeagueFileLeavesAnEmptyTable) {
@@ -163,6 +165,27 @@ TEST(LeagueResultScreenTest, RatedRunFillsTheLeagueFields) {
   EXPECT_FALSE(ui->placeLeagueDOWN->ActiveSelf());
   EXPECT_TRUE(ui->scoreLeagueGo->ActiveSelf());
   EXPECT_FALSE(ui->scoreLeagueGoNotActive->ActiveSelf());
+}
+
+}  // namespace
+
+#include "core/AllData.h"
+#include "core/AvatarData.h"
+
+namespace {
+
+TEST(LeagueAvatars, TheNamedCatalogueAvatarsBecomeTheRivalsBadgePictures) {
+  EngineWorld world;
+  GameObject::Create("AllData")->AddComponent<AllData>();
+  auto* league = GameObject::Create("League")->AddComponent<LeagueController>();
+  league->avatarNames = {"Avatar_Helmet", "Avatar_Nowhere"};
+  LogCapture log;
+  Engine::StepFrames(1);
+  ASSERT_EQ(league->avatars.size(), 1u);
+  EXPECT_TRUE(log.Contains("Avatar_Nowhere", LogLevel::Error));
+  auto pick = league->GetRandomAvatar();
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->displayName, "Avatar_Helmet");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/MP_Events.h"
+#include "multiplayer/MP_Scene.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -203,6 +204,55 @@ TEST(RaceEventsChecks, ForgedEventsFromTheOpponentChangeNothing) {
   Rooms::Uninstall();
   client.reset();
   server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The own car in Game: standing 10 s starts the 5 s respawn countdown, moving 5
+// units cancels it, and at 0 the car is back at its checkpoint, 2 up, in its lane.
+TEST_F(RaceControllerTest, AStuckCarRespawnsAtItsCheckpointInItsLane) {
+  GameObject* lane = GameObject::Create("respawn_my");
+  lane->transform->SetPosition({0, 1, 4});
+  GameObject::Create("Scene")->AddComponent<MP_Scene>()->respawn_my = lane->transform;
+  GameObject* checkpoint = GameObject::Create("cp");
+  checkpoint->transform->SetPosition({50, 3, 0});
+  mine->checkPoint = checkpoint->transform;
+  race->SetState(State::Game);
+  EXPECT_TRUE(mine->isTime);
+  Run(10.05f);
+  EXPECT_TRUE(mine->isStuck);
+  EXPECT_TRUE(race->isStartTimerRespawn);
+  mine->transform->SetPosition({6, 0, 0});  // drives away
+  Run(0.1f);
+  EXPECT_FALSE(race->isStartTimerRespawn);
+  EXPECT_FALSE(mine->isStuck);
+  Run(10.05f);
+  ASSERT_TRUE(race->isStartTimerRespawn);
+  Run(5.1f);
+  EXPECT_FALSE(race->isStartTimerRespawn);
+  const Vector3 p = mine->transform->Position();
+  EXPECT_EQ(p.x, 50);
+  EXPECT_EQ(p.y, 5);
+  EXPECT_EQ(p.z, 4);
+}
+
+TEST_F(RaceControllerTest, ABangTwiceRespawnsOnceAndARespawnWithoutCheckpointUsesTheLane) {
+  GameObject* lane = GameObject::Create("respawn_my");
+  lane->transform->SetPosition({2, 1, 4});
+  GameObject::Create("Scene")->AddComponent<MP_Scene>()->respawn_my = lane->transform;
+  mine->transform->SetPosition({30, 0, 0});
+  race->BangPlayer(1001, "");
+  race->BangPlayer(1001, "");
+  EXPECT_TRUE(mine->isBang);
+  EXPECT_TRUE(mine->IsInvoking("Respawn"));
+  Engine::RunSeconds(1.1);
+  EXPECT_FALSE(mine->isBang);
+  EXPECT_EQ(mine->transform->Position().x, 2);
+  EXPECT_EQ(mine->transform->Position().z, 4);
+  race->BangPlayer(2001, "mine_1");  // the opponent's remote copy: its owner bangs it
+  EXPECT_FALSE(theirs->isBang);
 }
 
 }  // namespace

@@ -48,13 +48,16 @@ struct StartupFixture : ::testing::Test {
   std::string storedName, backendName;
   // The random draws of the next start; none keeps the world's own seed.
   std::optional<uint32_t> seed;
+  // How the next start opens the storage file, and whether its last save was kept.
+  DeviceStorage::Access access = DeviceStorage::Access::ReadWrite;
+  bool lastSaveKept = true;
 
   std::optional<StartupReport> Start(ReachabilityStatus verdict, int earn = 0,
                                      const std::function<void()>& during = {}) {
     EngineWorld world;
     // Each start of the game draws on its own seed, as the executable does.
     if (seed) Random::InitState(*seed);
-    DeviceStorage storage((dir / "storage.db").string());
+    DeviceStorage storage((dir / "storage.db").string(), access);
     DeviceStorage::SetCurrent(&storage);
     LocalBackendConfig backendConfig;
     backendConfig.dataDirectory = dir.string();
@@ -89,7 +92,7 @@ struct StartupFixture : ::testing::Test {
           [this](const CombinedInfo& info) { backendName = info.account.displayName; }, [](const ServiceError&) {});
       Engine::RunSeconds(0.2);
     }
-    storage.Save();
+    lastSaveKept = storage.Save();
     Engine::Shutdown();
     RemoteSettings::Uninstall();
     Analytics::Uninstall();

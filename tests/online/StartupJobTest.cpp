@@ -81,4 +81,17 @@ TEST_F(StartupJobTest, ThreeStartsKeepTheNameDrawnAtTheFirst) {
   }
 }
 
+// A data directory that cannot be written still shows the player's progress; the
+// progress of this start is then not kept, and the save says so.
+TEST_F(StartupJobTest, AReadOnlyDataDirectoryShowsTheProgressItHolds) {
+  ASSERT_TRUE(Start(ReachabilityStatus::Offline, 5000));
+  for (ReachabilityStatus verdict : {ReachabilityStatus::Offline, ReachabilityStatus::NetVerified}) {
+    access = DeviceStorage::Access::ReadOnly;
+    const auto readOnly = Start(verdict);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(readOnly->money, 5000);
+    EXPECT_FALSE(lastSaveKept);
+  }
+}
+
 }  // namespace

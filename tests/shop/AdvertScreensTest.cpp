@@ -176,14 +176,18 @@ TEST_F(AdvertScreensTest, OverlayReachesEveryScreenInOrderAndLeavesAfterTheVideo
   runBlock->SetActive(false);
   runUi->rewardedBlock = runBlock;
   UI_Garage_controller* hub = GameObject::Create("Hub")->AddComponent<UI_Garage_controller>();
+  GameObject* hubBlock = GameObject::Create("HubBlock", hub->transform);
+  hubBlock->AddComponent<BlockRecorder>();
+  hubBlock->SetActive(false);
+  hub->rewardedBlock = hubBlock;
   Engine::StepFrames(1);
 
   int paid = 0;
   reward->AdsFinished.Add(race, "Grant", [&] { ++paid; });
   Shown().clear();
   reward->ShowRewardedAds();  // the screens' own BeginAds, race before hub before run
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"RaceBlock", "RunBlock"}));
-  EXPECT_TRUE(hub->rewardedBlockShown);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"RaceBlock", "HubBlock", "RunBlock"}));
+  EXPECT_TRUE(hubBlock->ActiveSelf());
   Engine::StepFrames(3);  // the video plays and pays
   EXPECT_EQ(paid, 1);
   EXPECT_TRUE(raceBlock->ActiveSelf());

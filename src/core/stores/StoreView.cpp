@@ -189,7 +189,8 @@ bool StoreView::HasKey(const std::string& key) const { return Storage().Has(view
 void StoreView::DeleteKey(const std::string& key) const { Storage().Delete(view, key); }
 
 void StoreView::Save() const {
-  if (!Storage().Save()) Log::Error("{} store: save failed; the changes stay in memory", view);
+  // A read-only storage has said so itself, once.
+  if (!Storage().Save() && !Storage().IsReadOnly()) Log::Error("{} store: save failed; the changes stay in memory", view);
 }
 
 void StoreView::DeleteAll() const { Storage().DeleteAll(); }

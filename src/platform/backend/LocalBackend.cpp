@@ -6,6 +6,8 @@
 #include "platform/game_services/PlatformAuthCodes.h"
 #include "platform/log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -350,9 +352,74 @@ void LocalBackend::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& up
       if (it != last.end()) it->value = u.value;
       else last.push_back(u);
     }
+    if (auto refused = CheckLeagueRule(last)) return refused;
     if (!database->WriteStatistics(session, last)) return BackendErrors::ServiceUnavailable();
     return std::nullopt;
   });
+}
+
+std::optional<ServiceError> LocalBackend::CheckLeagueRule(const std::vector<StatisticUpdate>& updates) {
+  if (!config.leagueRules) return std::nullopt;
+  const LeagueRule& rule = *config.leagueRules;
+  auto leagueIndex = [&](const std::string& name) -> int {
+    for (size_t i = 0; i < rule.statistics.size(); ++i)
+      if (rule.statistics[i] == name) return static_cast<int>(i);
+    return -1;
+  };
+  bool touches = false;
+  for (const auto& u : updates) touches = touches || leagueIndex(u.name) >= 0;
+  if (!touches) return std::nullopt;
+  for (const auto& u : updates) {
+    if (u.value < 0) return BackendErrors::InvalidParams("league rule: a negative value");
+  }
+  std::vector<int64_t> before(rule.statistics.size(), 0);
+  for (const StatisticValue& v : database->ReadStatistics(session, rule.statistics)) {
+    const int i = leagueIndex(v.name);
+    if (i >= 0) before[static_cast<size_t>(i)] = v.value;
+  }
+  std::vector<int64_t> after = before;
+  for (const auto& u : updates) {
+    const int i = leagueIndex(u.name);
+    if (i >= 0) after[static_cast<size_t>(i)] = u.value;
+  }
+  int nonZero = -1;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == 0) continue;
+    if (nonZero >= 0) return BackendErrors::InvalidParams("league rule: points in two leagues");
+    nonZero = static_cast<int>(i);
+  }
+  if (nonZero >= 0 && static_cast<size_t>(nonZero) < rule.ranges.size()) {
+    const auto [low, high] = rule.ranges[static_cast<size_t>(nonZero)];
+    const int64_t value = after[static_cast<size_t>(nonZero)];
+    if (value < low || (high != 0 && value > high))
+      return BackendErrors::InvalidParams("league rule: points outside their league");
+  }
+  int64_t total = 0, newTotal = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    total += before[i];
+    newTotal += after[i];
+  }
+  // A season starts everyone at the entry league's first point.
+  const bool seasonStart = !after.empty() && !rule.ranges.empty() && nonZero == 0 && after[0] == rule.ranges[0].first;
+  // The points a player may still gain: one run's worth per run time, at most a few runs
+  // banked; full at the first update. Every accepted gain spends from it, so rapid updates
+  // cannot each claim a run.
+  const int64_t most = rule.pointsPerRun * rule.maxRuns;
+  auto [entry, first] = lastLeagueUpdate.try_emplace(session, LeagueCredit{most, Now()});
+  LeagueCredit& credit = entry->second;
+  if (!first && rule.secondsPerRun > 0) {
+    const int64_t elapsed = std::max<int64_t>(0, Now() - credit.since);
+    credit.points = std::min(most, credit.points + elapsed * rule.pointsPerRun / rule.secondsPerRun);
+  }
+  credit.since = Now();
+  const int64_t gained = newTotal - total;
+  if (!seasonStart) {
+    if (gained < 0 || gained > credit.points)
+      return BackendErrors::InvalidParams(
+          fmt::format("league rule: {} points where at most {} could be won", gained, credit.points));
+    credit.points -= gained;
+  }
+  return std::nullopt;
 }
 
 void LocalBackend::GetPlayerStatistics(const std::vector<std::string>& names, Answer<std::vector<StatisticValue>> ok,

@@ -23,6 +23,16 @@ class FileTransferServer;
 // How the backend behaves as a whole: up, unreachable (network) or down (service).
 enum class BackendState : int { Up = 0, Unreachable = 1, Unavailable = 2 };
 
+// The league's own rule over its statistics, as a server-side check would keep it: a client
+// cannot write itself points beyond what the runs it could have played give.
+struct LeagueRule {
+  std::vector<std::string> statistics;                 // in league order, the first is the entry league
+  std::vector<std::pair<int64_t, int64_t>> ranges;     // [min, max] of each; max 0 means open
+  int64_t pointsPerRun = 95;
+  int64_t secondsPerRun = 30;
+  int64_t maxRuns = 5;
+};
+
 struct LocalBackendConfig {
   // Directory of "backend.sqlite"; "" keeps everything in memory.
   std::string dataDirectory;
@@ -44,6 +54,8 @@ struct LocalBackendConfig {
   std::function<std::optional<std::string>(const std::string& code)> redeemAuthCode;
   // Unix seconds (UTC); by default the system clock. Called from the file server's thread too.
   std::function<int64_t()> clock;
+  // The league statistics' rule; none: any value is stored.
+  std::optional<LeagueRule> leagueRules;
 };
 
 class LocalBackend : public Backend {
@@ -124,6 +136,8 @@ class LocalBackend : public Backend {
   std::string NewPlayer(const std::string& username, const std::string& passwordRecord,
                         const std::string& displayName, const std::string& linkKind, const std::string& externalId);
   void AdvanceVersions();
+  // Refuses a league update that breaks the rule (nothing of the request is stored then).
+  std::optional<ServiceError> CheckLeagueRule(const std::vector<StatisticUpdate>& updates);
   Outcome<FileListResult> FileList(const EntityKey& entity);
   int64_t Now() const { return config.clock(); }
 
@@ -132,5 +146,10 @@ class LocalBackend : public Backend {
   std::unique_ptr<FileTransferServer> files;
   ServiceScript script;
   std::string session;  // the logged-in player's id; "" = no session
+  struct LeagueCredit {
+    int64_t points = 0;  // league points the player may still gain
+    int64_t since = 0;   // when that was counted
+  };
+  std::map<std::string, LeagueCredit> lastLeagueUpdate;  // by player
   AliveToken alive;
 };

@@ -39,8 +39,9 @@ void PlainHttp::Get(const std::string& url, size_t maxBytes, std::function<void(
                     std::function<void(const ServiceError&)> failed) {
   maxBytes = std::min(maxBytes, kMaxDownloadBytes);
   auto address = HttpAddress::Parse(url);
-  if (!address) {
-    Log::Warning("Plain HTTP: not a plain http address");
+  // Plain http carries nothing across the network: only this machine's addresses.
+  if (!address || !address->IsLoopback()) {
+    Log::Warning("Plain HTTP: {}", address ? "plain http is taken only from this machine" : "not a plain http address");
     MainThread::Post([failed] {
       if (failed) failed(HttpFailure("Invalid address"));
     });
@@ -75,8 +76,9 @@ void PlainHttp::Get(const std::string& url, size_t maxBytes, std::function<void(
 void PlainHttp::Put(const std::string& url, const std::string& bytes, std::function<void()> ok,
                     std::function<void(const ServiceError&)> failed) {
   auto address = HttpAddress::Parse(url);
-  if (!address) {
-    Log::Warning("Plain HTTP: not a plain http address");
+  // Plain http carries nothing across the network: only this machine's addresses.
+  if (!address || !address->IsLoopback()) {
+    Log::Warning("Plain HTTP: {}", address ? "plain http is taken only from this machine" : "not a plain http address");
     MainThread::Post([failed] {
       if (failed) failed(HttpFailure("Invalid address"));
     });

@@ -1,5 +1,9 @@
 #include "platform/device.h"
 
+#include <sys/utsname.h>
+
+#include <algorithm>
+
 #include "platform/log.h"
 
 #include <unistd.h>
@@ -17,6 +21,7 @@ struct DeviceState {
   std::string dataDirectory;  // "" = the environment's choice
   std::optional<std::string> name, model, language;
   std::optional<int> memoryMB;
+  int screenWidth = 1280, screenHeight = 720;
   std::vector<DeviceRequest> requests;
 };
 
@@ -91,7 +96,7 @@ bool Device::EnsureDataDirectory() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir, ec)) {
-    Log::Error("Device: cannot create the data directory {}: {}", dir, ec.message());
+    Log::Notice(LogLevel::Error, "Device: cannot create the data directory {}: {}", dir, ec.message());
     return false;
   }
   return true;
@@ -179,6 +184,33 @@ void Device::CaptureScreenshot(const std::string& fileName) {
   s.requests.push_back({DeviceRequest::Kind::CaptureScreen, fileName});
 }
 
+ScreenImage Device::CaptureScreen() {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.requests.push_back({DeviceRequest::Kind::CaptureScreen, ""});
+  ScreenImage image;
+  image.width = s.screenWidth;
+  image.height = s.screenHeight;
+  image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+void Device::SetScreenSize(int width, int height) {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.screenWidth = std::clamp(width, 1, 8192);
+  s.screenHeight = std::clamp(height, 1, 8192);
+}
+
+std::string Device::OperatingSystem() {
+  utsname info{};
+  if (uname(&info) != 0) return "Linux";
+  return std::string(info.sysname) + " " + info.release;
+}
+
+std::string Device::AppVersion() { return "1.0"; }
+
 const std::vector<DeviceRequest>& Device::Requests() {
   // Main-thread reads by tests; the list is only appended to.
   return State().requests;
@@ -207,6 +239,8 @@ void Device::Reset() {
     s.model.reset();
     s.language.reset();
     s.memoryMB.reset();
+    s.screenWidth = 1280;
+    s.screenHeight = 720;
     s.requests.clear();
   }
   DeviceClock::UseSystem();

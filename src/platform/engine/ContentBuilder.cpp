@@ -130,8 +130,16 @@ GameObject* ContentBuilder::BuildObject(const json& node, Transform* parent, con
     ContentBuilder inner(tfile, errors, depth + 1);
     go = inner.BuildObject(*doc, parent, "");
     if (!go) return nullptr;
-    inner.SetTemplateRoot(go);
-    inner.ResolveReferences();
+    // The placed template's references resolve with this file's, at its end: a
+    // "/Scene/..." path may name an object built after the template.
+    for (Pending& q : inner.pending) {
+      if (q.root == nullptr) {
+        q.root = go;
+        q.file = tfile;
+      }
+      pending.push_back(std::move(q));
+    }
+    inner.pending.clear();
     ApplyObjectKeys(go, node, path, true);
   } else {
     if (name.empty()) name = "GameObject";
@@ -228,7 +236,7 @@ void ContentBuilder::AddComponent(GameObject* go, const json& node, const std::s
   pending.push_back(Pending{c, &node, path});
 }
 
-GameObject* ContentBuilder::ResolvePath(const std::string& pathText, std::string& error) const {
+GameObject* ContentBuilder::ResolvePath(const std::string& pathText, GameObject* root, std::string& error) const {
   if (pathText.empty()) return nullptr;
   if (pathText.front() == '/') {
     // From the roots of every loaded scene, hidden objects included.
@@ -246,9 +254,9 @@ GameObject* ContentBuilder::ResolvePath(const std::string& pathText, std::string
     error = fmt::format("no object at '{}'", pathText);
     return nullptr;
   }
-  if (templateRoot) {
-    if (pathText == ".") return templateRoot;
-    if (Transform* t = templateRoot->transform->Find(pathText)) return t->gameObject;
+  if (GameObject* base = root != nullptr ? root : templateRoot) {
+    if (pathText == ".") return base;
+    if (Transform* t = base->transform->Find(pathText)) return t->gameObject;
     error = fmt::format("no object '{}' in the template", pathText);
     return nullptr;
   }
@@ -265,12 +273,22 @@ GameObject* ContentBuilder::ResolvePath(const std::string& pathText, std::string
 }
 
 void ContentBuilder::ResolveReferences() {
+  // A placed template's messages name the template's own file.
+  const auto fail = [this](const Pending& p, const std::string& what) {
+    if (p.file.empty()) {
+      Fail(p.objectPath, what);
+      return;
+    }
+    std::string line = fmt::format("{}: {}: {}", p.file, p.objectPath.empty() ? std::string("(file)") : p.objectPath, what);
+    Log::Error("Content: {}", line);
+    errors.push_back(std::move(line));
+  };
   for (const Pending& p : pending) {
     if (!ObjectTable::Lookup(p.component->Id())) continue;
     const std::string type(p.component->TypeName());
-    JsonFieldReader reader(*p.node, [&](const std::string& m) { Fail(p.objectPath, fmt::format("{}: {}", type, m)); },
+    JsonFieldReader reader(*p.node, [&](const std::string& m) { fail(p, fmt::format("{}: {}", type, m)); },
                            {"type", "enabled"});
-    reader.ResolveReferences([this](const json& v, const ReferenceKind& kind, std::string& error) -> ObjectId {
+    reader.ResolveReferences([this, &p](const json& v, const ReferenceKind& kind, std::string& error) -> ObjectId {
       if (v.is_null()) return {};
       std::string pathText;
       if (v.is_string()) pathText = v.get<std::string>();
@@ -281,7 +299,7 @@ void ContentBuilder::ResolveReferences() {
         return {};
       }
       if (pathText.empty()) return {};
-      GameObject* target = ResolvePath(pathText, error);
+      GameObject* target = ResolvePath(pathText, p.root, error);
       if (!target) return {};
       Object* o = kind.resolve(target);
       if (!o) {
@@ -296,7 +314,7 @@ void ContentBuilder::ResolveReferences() {
   for (const Pending& p : pending) {
     if (!ObjectTable::Lookup(p.component->Id())) continue;
     const std::string type(p.component->TypeName());
-    p.component->CheckContent([&](const std::string& m) { Fail(p.objectPath, fmt::format("{}: {}", type, m)); });
+    p.component->CheckContent([&](const std::string& m) { fail(p, fmt::format("{}: {}", type, m)); });
   }
   pending.clear();
 }

@@ -44,11 +44,15 @@ class ContentBuilder {
     Component* component;
     const nlohmann::json* node;
     std::string objectPath;
+    // A placed template's component: its relative paths start at this root and
+    // its messages name its own file. nullptr: this builder's own.
+    GameObject* root = nullptr;
+    std::string file;
   };
   void Fail(const std::string& objectPath, const std::string& what);
   void ApplyObjectKeys(GameObject* go, const nlohmann::json& node, const std::string& path, bool fromTemplate);
   void AddComponent(GameObject* go, const nlohmann::json& node, const std::string& path);
-  GameObject* ResolvePath(const std::string& path, std::string& error) const;
+  GameObject* ResolvePath(const std::string& path, GameObject* root, std::string& error) const;
 
   std::string file;
   std::vector<std::string>& errors;

@@ -145,7 +145,10 @@ void FieldVisitor::Visit(T& value) {
                 std::is_same_v<T, Color>) {
     Value(value);
   } else if constexpr (std::is_same_v<T, CallArgument>) {
-    static const ReferenceKind kind{&FieldVisitor::ResolveAs<GameObject>, typeid(GameObject).name()};
+    // GameObject is only declared here: naming it through T puts the look-up off until
+    // the call is instantiated, where the object type is complete.
+    using Object = std::conditional_t<sizeof(T) != 0, GameObject, void>;
+    static const ReferenceKind kind{&FieldVisitor::ResolveAs<Object>, typeid(Object).name()};
     Argument(value, kind);
   } else if constexpr (std::is_enum_v<T>) {
     int v = static_cast<int>(value);

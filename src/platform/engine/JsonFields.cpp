@@ -93,6 +93,9 @@ void JsonFieldReader::ReportUnknownFields() {
 bool JsonFieldReader::BeginField(const char* name) {
   Level& level = levels.back();
   if (!level.node || !level.node->is_object()) return false;
+  // A reserved key ("type": the component's own name) is never read as a
+  // field of that name (a light's or a control layout's "type").
+  if (levels.size() == 1 && std::find(reserved.begin(), reserved.end(), name) != reserved.end()) return false;
   auto it = level.node->find(name);
   if (it == level.node->end()) return false;
   level.used.emplace_back(name);

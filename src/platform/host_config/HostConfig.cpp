@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <limits>
 
 namespace {
@@ -79,6 +81,26 @@ std::string Resolve(const std::string& file, const std::string& base) {
   return (std::filesystem::path(base) / file).string();
 }
 
+// The league statistics and their ranges, from the game's league table (name, rating [min, max]).
+std::optional<LeagueRule> LeagueRuleFromTable() {
+  std::ifstream in(std::string(DUSTLINE_DATA_DIR) + "/catalogue/leagues.json");
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  json table = json::parse(text.str(), nullptr, false);
+  if (!table.is_array() || table.empty()) return std::nullopt;
+  LeagueRule rule;
+  for (const json& row : table) {
+    if (!row.is_object() || !row.contains("name") || !row["name"].is_string() || !row.contains("rating") ||
+        !row["rating"].is_array() || row["rating"].size() != 2 || !row["rating"][0].is_number_integer() ||
+        !row["rating"][1].is_number_integer())
+      return std::nullopt;
+    rule.statistics.push_back(row["name"].get<std::string>());
+    rule.ranges.emplace_back(row["rating"][0].get<int64_t>(), row["rating"][1].get<int64_t>());
+  }
+  return rule;
+}
+
 std::optional<NetworkLink> LinkNamed(const std::string& s) {
   if (s == "wifi" || s == "localArea") return NetworkLink::LocalArea;
   if (s == "carrier") return NetworkLink::Carrier;
@@ -90,6 +112,7 @@ std::optional<NetworkLink> LinkNamed(const std::string& s) {
 HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   HostConfig c;
   c.backend.dataDirectory = dataDirectory;
+  c.backend.leagueRules = LeagueRuleFromTable();
   c.gameServices.dataDirectory = dataDirectory;
   c.store.dataDirectory = dataDirectory;
   c.taskBoard.dataDirectory = dataDirectory;
@@ -129,6 +152,28 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
           c.backend.statisticResetSeconds[it.key()] = it->get<int64_t>();
         else backend.Note("statisticResetSeconds", "holds a value that is not a positive whole number");
       }
+  }
+
+  if (auto* r = backend.Field("leagueRules")) {
+    // false: any league value is stored; an object changes the run allowance.
+    if (r->is_boolean() && !r->get<bool>()) {
+      c.backend.leagueRules.reset();
+    } else if (r->is_object() && c.backend.leagueRules) {
+      for (const char* key : {"pointsPerRun", "secondsPerRun", "runs"}) {
+        if (!r->contains(key)) continue;
+        const json& v = (*r)[key];
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1'000'000) {
+          backend.Note(std::string("leagueRules.") + key, "is not a whole number from 0 to 1000000");
+          continue;
+        }
+        int64_t& out = std::string(key) == "pointsPerRun"    ? c.backend.leagueRules->pointsPerRun
+                       : std::string(key) == "secondsPerRun" ? c.backend.leagueRules->secondsPerRun
+                                                              : c.backend.leagueRules->maxRuns;
+        out = v.get<int64_t>();
+      }
+    } else if (!r->is_object()) {
+      backend.Note("leagueRules", "is not false or an object");
+    }
   }
 
   Section games(root, "gameServices", p);

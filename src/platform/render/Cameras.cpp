@@ -26,6 +26,7 @@ void Light::Describe(FieldVisitor& f) {
   f("intensity", intensity);
   f("range", range);
   f("shadows", shadows);
+  f("shadowStrength", shadowStrength);
 }
 
 void RenderSettings::Reset() {
@@ -37,6 +38,7 @@ void RenderSettings::Reset() {
   fogDensity = 0.01f;
   ambientSkyColor = Color(0.2f, 0.2f, 0.2f, 1);
   ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+  skyMaterial.reset();
 }
 
 DUSTLINE_ON_ENGINE_RESET([] { RenderSettings::Reset(); })

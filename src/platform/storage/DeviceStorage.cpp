@@ -4,8 +4,12 @@
 #include "platform/storage/SqliteJournal.h"
 #include "platform/storage/SqliteStatement.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -29,6 +33,8 @@ struct DeviceStorage::Impl {
   mutable std::mutex mutex;
   sqlite3* db = nullptr;
   bool persistent = false;
+  bool readOnly = false;
+  bool toldReadOnly = false;
   // Memory is the truth the game reads; `dirty` names what differs from the disk.
   std::map<std::string, std::map<std::string, StoredValue>> values;
   std::set<ViewKey> dirty;
@@ -55,15 +61,64 @@ struct DeviceStorage::Impl {
     return true;
   }
 
+  // True when the last failure of `db` says the file or its directory cannot be written.
+  bool RefusedWrite() const {
+    if (!db) return false;
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
+  }
+
+  // Opens an existing file without writing to it: as a reader beside other writers
+  // when its directory takes lock files, else as an unchanging file.
+  bool OpenReadOnly(const std::string& path) {
+    Close();
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    const bool locks = access(dir.empty() ? "." : dir.c_str(), W_OK) == 0;
+    const std::string uri = "file:" + UriPath(path) + (locks ? "?mode=ro" : "?mode=ro&immutable=1");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+      Log::Error("DeviceStorage: cannot read {}: {}", path, db ? sqlite3_errmsg(db) : "no database");
+      return Fail();
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::optional<int> onDisk = SchemaOnDisk();
+    if (!onDisk) return Fail();
+    if (*onDisk > kSchemaVersion || *onDisk == 0) {
+      Log::Error("DeviceStorage: {} is read-only and holds no storage of schema {}", path, kSchemaVersion);
+      return Fail();
+    }
+    readOnly = true;
+    return LoadAll();
+  }
+
+  // A file name as a URI path: the characters that mean something in a URI are escaped.
+  static std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        out += fmt::format("%{:02X}", c);
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  }
+
   // Opens `path`, sets up crash safety and the tables, and reads every value.
-  bool Open(const std::string& path) {
+  bool Open(const std::string& path, Access access) {
+    if (access == Access::ReadOnly) return OpenReadOnly(path);
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+      const bool refused = RefusedWrite();
       Log::Error("DeviceStorage: cannot open {}: {}", path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
       Close();
+      if (refused && path != ":memory:") return OpenReadOnly(path);
       return false;
     }
     sqlite3_busy_timeout(db, 2000);
+    if (path != ":memory:" && sqlite3_db_readonly(db, "main") == 1) {
+      Log::Notice(LogLevel::Warning, "DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
+      return OpenReadOnly(path);
+    }
     // Look before changing anything: a file that is no database, or one written
     // by a newer game, must stay exactly as it is.
     std::optional<int> onDisk = SchemaOnDisk();
@@ -74,10 +129,11 @@ struct DeviceStorage::Impl {
     }
     // A Save is in the log when it returns and costs no wait on the disk.
     if (std::string why; !UseWriteAheadLog(db, path, why)) {
+      if (RefusedWrite()) return FailOrReadOnly(path, *onDisk);
       Log::Error("DeviceStorage: {}", why);
       return Fail();
     }
-    if (!Exec("BEGIN IMMEDIATE")) return Fail();
+    if (!Exec("BEGIN IMMEDIATE")) return FailOrReadOnly(path, *onDisk);
     bool made = Exec("CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
                 Exec("CREATE TABLE IF NOT EXISTS entries(view TEXT NOT NULL, key TEXT NOT NULL, "
                      "type INTEGER NOT NULL, value TEXT NOT NULL, PRIMARY KEY(view, key)) WITHOUT ROWID");
@@ -99,6 +155,17 @@ struct DeviceStorage::Impl {
 
   bool Fail() {
     Close();
+    return false;
+  }
+
+  // A storage file that exists but refuses writes is still read.
+  bool FailOrReadOnly(const std::string& path, int onDisk) {
+    const bool refused = RefusedWrite();
+    Close();
+    if (refused && onDisk > 0) {
+      Log::Notice(LogLevel::Warning, "DeviceStorage: {} cannot be written; it is read, and progress is not saved", path);
+      return OpenReadOnly(path);
+    }
     return false;
   }
 
@@ -145,7 +212,8 @@ struct DeviceStorage::Impl {
   // Makes a usable in-memory database after the file failed.
   void OpenMemory() {
     values.clear();
-    if (!Open(":memory:")) Log::Error("DeviceStorage: even the in-memory database failed; values are not kept");
+    readOnly = false;
+    if (!Open(":memory:", Access::ReadWrite)) Log::Error("DeviceStorage: even the in-memory database failed; values are not kept");
   }
 
   bool WriteOne(const ViewKey& vk) {
@@ -169,9 +237,9 @@ struct DeviceStorage::Impl {
   }
 };
 
-DeviceStorage::DeviceStorage(const std::string& path_) : impl(std::make_unique<Impl>()), path(path_) {
-  if (impl->Open(path)) {
-    impl->persistent = path != ":memory:";
+DeviceStorage::DeviceStorage(const std::string& path_, Access access) : impl(std::make_unique<Impl>()), path(path_) {
+  if (impl->Open(path, access)) {
+    impl->persistent = path != ":memory:" && !impl->readOnly;
     return;
   }
   Log::Error("DeviceStorage: {} is not usable; values are kept in memory only this session", path);
@@ -220,6 +288,14 @@ bool DeviceStorage::Save() {
     Log::Error("DeviceStorage: no database; {} changes not saved", impl->dirty.size());
     return false;
   }
+  if (impl->readOnly) {
+    // Said once at error; the game saves often, and every later refusal is the same.
+    const LogLevel level = impl->toldReadOnly ? LogLevel::Debug : LogLevel::Error;
+    impl->toldReadOnly = true;
+    Log::Write(level, fmt::format("DeviceStorage: {} is read-only; {} changes not saved", path, impl->dirty.size()),
+               level == LogLevel::Error);
+    return false;
+  }
   bool ok = impl->Exec("BEGIN IMMEDIATE");
   if (!ok) return false;
   if (impl->clearAll) ok = impl->Exec("DELETE FROM entries");
@@ -251,6 +327,7 @@ size_t DeviceStorage::Count(const std::string& view) const {
 }
 
 bool DeviceStorage::IsPersistent() const { return impl->persistent; }
+bool DeviceStorage::IsReadOnly() const { return impl->readOnly; }
 
 DeviceStorage* DeviceStorage::Current() { return currentStorage; }
 

@@ -64,8 +64,10 @@ bool Selectable::IsInteractable() const {
 bool Button::Click() {
   if (!IsInteractable()) return false;
   ++clickCount;
+  // A stored call may end the button's scene (a load outside a frame is at once).
+  Ref<Button> self(this);
   persistent_calls::Raise(onClickCalls);
-  onClick.Raise();
+  if (self) onClick.Raise();
   return true;
 }
 
@@ -92,8 +94,9 @@ void Slider::SetValue(float v) {
   v = Clean(v);
   if (v == value) return;
   value = v;
+  Ref<Slider> self(this);
   persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(value));
-  onValueChanged.Raise(value);
+  if (self) onValueChanged.Raise(value);
 }
 
 void Slider::SetValueWithoutNotify(float v) { value = Clean(v); }
@@ -136,8 +139,9 @@ void Toggle::SetIsOn(bool on) {
         t->onValueChanged.Raise(false);
       }
   }
+  Ref<Toggle> self(this);
   persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(isOn));
-  onValueChanged.Raise(isOn);
+  if (self) onValueChanged.Raise(isOn);
 }
 
 bool Toggle::Click() {
@@ -165,8 +169,9 @@ void Dropdown::SetValue(int v) {
   const int clean = options.empty() ? 0 : Mathf::ClampInt(v, 0, static_cast<int>(options.size()) - 1);
   if (clean == value) return;
   value = clean;
+  Ref<Dropdown> self(this);
   persistent_calls::Raise(onValueChangedCalls, persistent_calls::Value(value));
-  onValueChanged.Raise(value);
+  if (self) onValueChanged.Raise(value);
 }
 
 void Dropdown::SetValueWithoutNotify(int v) {
@@ -201,8 +206,9 @@ void InputField::SetText(const std::string& v) {
 }
 
 void InputField::EndEdit() {
+  Ref<InputField> self(this);
   persistent_calls::Raise(onEndEditCalls, persistent_calls::Value(text));
-  onEndEdit.Raise(text);
+  if (self) onEndEdit.Raise(text);
 }
 
 void InputField::Describe(FieldVisitor& f) {
@@ -232,6 +238,18 @@ void ScrollRect::Describe(FieldVisitor& f) {
   f("content", content);
 }
 
+void Painter::Enable(const ScreenImage& base) {
+  image = base;
+  gameObject->SetActive(true);
+}
+
+void Painter::Close() {
+  gameObject->SetActive(false);
+  onClosed.Raise();
+}
+
+DUSTLINE_COMPONENT(Painter)
+DUSTLINE_METHOD(Painter, Close)
 DUSTLINE_COMPONENT(Text)
 DUSTLINE_COMPONENT(Image)
 DUSTLINE_COMPONENT(CanvasGroup)

@@ -173,16 +173,19 @@ TEST_F(SaveTest, UnlocksAndFlagsAreOnlySet) {
 
 TEST_F(SaveTest, TheHubShowsWhatTheMergeRaised) {
   hub = std::make_unique<UI_Garage_controller>();
+  hub->expText = GameObject::Create("expText")->AddComponent<::Text>();
+  hub->moneyText = GameObject::Create("moneyText")->AddComponent<::Text>();
+  hub->fuelText = GameObject::Create("fuelText")->AddComponent<::Text>();
   SPS s = SPS::Parse(kFresh);
   s.Set(SPS::Exp, "700");
   s.Set(SPS::Money, "250");
   s.Set(SPS::FuelSingle, "4");
   DCS::SingleDataController(s.ToString());
   EXPECT_EQ(hub->exp, 700);
-  EXPECT_EQ(hub->expText, "700");
+  EXPECT_EQ(hub->expText->text, "700");
   EXPECT_EQ(hub->money, 250);
-  EXPECT_EQ(hub->moneyText, "250");
-  EXPECT_EQ(hub->fuelText, "4");
+  EXPECT_EQ(hub->moneyText->text, "250");
+  EXPECT_EQ(hub->fuelText->text, "4");
 }
 
 TEST_F(SaveTest, TheFreeStuffServiceReadsTheMergedTimers) {

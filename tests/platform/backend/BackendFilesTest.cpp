@@ -134,7 +134,8 @@ TEST_F(BackendFilesTest, UnknownAndExpiredAddressesAnswerErrorsNotCrashes) {
 
   for (const std::string& url : {base + "/download/00000000000000000000000000000000", base + "/download/zz",
                                 base + "/upload/../../etc", base + "/", std::string("ftp://127.0.0.1/x"),
-                                std::string("http://"), std::string("http://127.0.0.1:99999/x"), std::string("")}) {
+                                std::string("http://"), std::string("http://127.0.0.1:99999/x"), std::string(""),
+                                std::string("http://example.com/download/x")}) {
     auto r = Get(url);
     EXPECT_TRUE(r.error) << url;
   }

@@ -146,3 +146,45 @@ TEST_F(BackendBoardTest, BadBoardRequestsAnswerInvalidInput) {
     EXPECT_EQ(r.error->message, "Invalid input parameters");
   }
 }
+
+// The league rule: no client writes itself more points than its runs since the last
+// accepted update could win, nor points in two leagues or outside a league's range.
+TEST_F(BackendTest, LeagueStatisticsFollowTheLeagueRule) {
+  auto now = std::make_shared<std::atomic<int64_t>>(1'000'000);
+  config.clock = [now] { return now->load(); };
+  LeagueRule rule;
+  rule.statistics = {"Bronze", "Silver", "Gold", "Platinum"};
+  rule.ranges = {{1, 1000}, {1001, 2500}, {2501, 5000}, {5001, 0}};
+  config.leagueRules = rule;
+  backend = Make();
+  LoginAs("racer");
+  auto send = [&](std::vector<StatisticUpdate> updates) {
+    DoneReply r;
+    backend->UpdatePlayerStatistics(updates, r.OkDone(), r.Failed());
+    EXPECT_TRUE(PumpUntil([&] { return r.Done(); }));
+    // The refusal's reason, or "" when the update was stored.
+    return r.error ? r.error->details.substr(0, r.error->details.find(':')) : std::string();
+  };
+  auto bronze = [&] {
+    Reply<std::vector<StatisticValue>> r;
+    backend->GetPlayerStatistics({"Bronze"}, r.Ok(), r.Failed());
+    EXPECT_TRUE(PumpUntil([&] { return r.Done(); }));
+    return r.value && !r.value->empty() ? r.value->front().value : -1;
+  };
+  EXPECT_EQ(send({{"Bronze", 1}}), "");  // the season's start
+  int points = 1;
+  for (int run = 0; run < 5; ++run) EXPECT_EQ(send({{"Bronze", points += 95}}), "") << run;  // five runs banked
+  EXPECT_EQ(send({{"Bronze", points + 95}}), "league rule");  // a sixth without the time for it
+  EXPECT_EQ(bronze(), points);  // nothing of a refused update is stored
+  *now += 60;  // the time of two more runs
+  EXPECT_EQ(send({{"Bronze", points + 2 * 95 + 1}}), "league rule");
+  EXPECT_EQ(send({{"Bronze", points += 2 * 95}}), "");
+  *now += 3600;
+  EXPECT_EQ(send({{"Bronze", 500}, {"Silver", 1100}}), "league rule");  // two leagues
+  EXPECT_EQ(send({{"Bronze", 0}, {"Silver", 900}}), "league rule");    // outside Silver
+  EXPECT_EQ(send({{"Bronze", -5}}), "league rule");
+  EXPECT_EQ(send({{"Bronze", points - 1}}), "league rule");  // points are never taken back
+  EXPECT_EQ(send({{"Bronze", 0}, {"Silver", 1001 + 5}}), "");  // a promotion carries the points over
+  EXPECT_EQ(send({{"Silver", 0}, {"Bronze", 1}}), "");         // a new season starts at Bronze 1 again
+  EXPECT_EQ(send({{"mp", 12345}}), "");  // other statistics are not the league's
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -166,6 +168,48 @@ TEST_F(DeviceStorageTest, MissingDirectoryFallsBackToMemory) {
   EXPECT_FALSE(storage.IsPersistent());
   storage.Set("progress", "k", Text("v"));
   EXPECT_TRUE(storage.Has("progress", "k"));
+}
+
+// A storage that cannot be written is still read: the player sees the progress,
+// and a save says it failed instead of pretending.
+TEST_F(DeviceStorageTest, AFileThatCannotBeWrittenIsReadAndRefusesSaves) {
+  {
+    DeviceStorage storage(file);
+    storage.Set("progress", "money", {StoredType::Int, "5000"});
+    ASSERT_TRUE(storage.Save());
+  }
+  const auto readOnlyOpens = [&](DeviceStorage& storage) {
+    EXPECT_TRUE(storage.IsReadOnly());
+    EXPECT_FALSE(storage.IsPersistent());
+    EXPECT_EQ(storage.Get("progress", "money"), (StoredValue{StoredType::Int, "5000"}));
+    storage.Set("progress", "money", {StoredType::Int, "6000"});
+    LogCapture log;
+    EXPECT_FALSE(storage.Save());
+    EXPECT_TRUE(log.Contains("read-only", LogLevel::Error));
+    EXPECT_TRUE(storage.HasPendingChanges());
+  };
+  {
+    DeviceStorage storage(file, DeviceStorage::Access::ReadOnly);
+    readOnlyOpens(storage);
+  }
+  // A read-only directory and file, as a player's copied or mounted data directory
+  // (the superuser writes anyway, so this half needs an ordinary user).
+  if (geteuid() != 0) {
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(dir.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    {
+      DeviceStorage storage(file);
+      readOnlyOpens(storage);
+    }
+    fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  }
+  DeviceStorage reopened(file);
+  EXPECT_FALSE(reopened.IsReadOnly());
+  EXPECT_EQ(reopened.Get("progress", "money"), (StoredValue{StoredType::Int, "5000"}));
 }
 
 TEST(DeviceStorageCurrent, ActiveFallsBackToAProcessWideMemoryStorage) {

@@ -142,8 +142,10 @@ TEST_F(StoredCallsTest, CallsThatCannotWorkAreLoadErrorsNamingFileObjectAndCall)
   for (const Case& c : cases) {
     std::vector<std::string> errors;
     Make(std::string(R"({"name": "Play", "components": [)") + c.control + "]}", &errors);
-    ASSERT_EQ(errors.size(), 1u) << c.control;
-    EXPECT_NE(errors[0].find("template 'Screen': Screen/Controls/Play: "), std::string::npos) << errors[0];
+    // One error, or two for a target that is not there (the reference, then the call without it).
+    ASSERT_EQ(errors.size(), std::string(c.expected).rfind("no object", 0) == 0 ? 2u : 1u) << c.control;
+    for (const std::string& e : errors)
+      EXPECT_NE(e.find("template 'Screen': Screen/Controls/Play: "), std::string::npos) << e;
     EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
   }
 }

@@ -1,0 +1,96 @@
+// The props of the shipped locations through their real scenes: crates burst
+// and a pickup taken on the way, pumpkins counted and saved, and the push crate
+// back at its start after a restart.
+
+#include "app/RunJob.h"
+#include "core/stores/ProgressStore.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "career/LocationRunJob.h"
+#include "run/LevelController.h"
+#include "run/UI_Controller.h"
+#include "run/Winch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Props {
+  const char* scene;
+  const char* line;
+  int pumpkins;
+};
+
+class LevelProps : public ::testing::TestWithParam<Props> {};
+
+TEST_P(LevelProps, MetOnTheWayToTheFinish) {
+  const Props& c = GetParam();
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene(c.scene));
+  std::string error;
+  auto report = RunJob::DriveLoaded(60, error);
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ(report->ending, "finish");
+  EXPECT_EQ(report->props, c.line);
+  EXPECT_EQ(ProgressStore::GetInt("Pumpkins"), c.pumpkins);
+  ProgressStore::DeleteAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelProps,
+                         ::testing::Values(Props{"Location_1_4", "props: lift rides 0, crates burst 3, pickups 1, pumpkins 0", 0},
+                                           Props{"Location_1_5", "props: lift rides 0, crates burst 0, pickups 0, pumpkins 3", 3}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_1_8"));
+  Engine::StepFrames(2);
+  ASSERT_TRUE(LevelController::instance && LevelController::instance->questParent_Push);
+  Transform* found = LevelController::instance->questParent_Push->transform->Find("Crate");
+  ASSERT_NE(found, nullptr);
+  GameObject* crate = found->gameObject;
+  Rigidbody* body = crate->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_NEAR(body->Position().x, 18, 1e-3);
+  body->SetPosition(Vector3{40, 5, 0});
+  body->SetVelocity(Vector3{10, 0, 0});
+  Engine::RunSeconds(0.2);
+  LevelController::instance->RestartGame();
+  EXPECT_NEAR(body->Position().x, 18, 1e-3);
+  EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3);
+  ProgressStore::DeleteAll();
+}
+
+// The road of tests/play/winch_weather.play through the real scene: a rainy
+// location, the winch hooked and released from the HUD.
+TEST(LevelWeatherScene, RainyLocationAndTheWinchFromTheHud) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  std::string error;
+  ASSERT_TRUE(LocationRunJob::Start("Location_1_3", &error)) << error;
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  Engine::RunSeconds(3);
+  UI_Controller* ui = UI_Controller::instance;
+  ASSERT_TRUE(ui && ui->buttonWinch && ui->buttonWinchClose);
+  EXPECT_TRUE(ui->buttonWinch->ActiveInHierarchy());
+  ui->Winch();
+  Engine::RunSeconds(0.1);
+  EXPECT_TRUE(ui->buttonWinchClose->ActiveInHierarchy());
+  Engine::RunSeconds(4);
+  ui->CloseWinch();
+  EXPECT_TRUE(ui->buttonWinch->ActiveInHierarchy());
+  EXPECT_FALSE(ui->buttonWinchClose->ActiveInHierarchy());
+  Engine::SetInputHook({});
+  auto report = RunJob::DriveLoaded(60, error);
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ(report->ending, "finish");
+  EXPECT_EQ(report->weather, "weather: Day_Rain, rain on, fog end 150");
+  ProgressStore::DeleteAll();
+}
+
+}  // namespace
