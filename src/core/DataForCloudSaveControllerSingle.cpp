@@ -10,6 +10,7 @@
 #include "core/SingleProgressString.h"
 #include "core/TextTokens.h"
 #include "core/TimeStamp.h"
+#include "core/WheelUnlockFlag.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/DiskTire.h"
 #include "garage/GarageController.h"
@@ -52,8 +53,8 @@ CarsList* Catalogue() { return CarsList::instance.Get(); }
 
 std::string DiskKey(const std::string& t) { return t + "(Clone)disk"; }
 std::string TireKey(const std::string& t) { return t + "(Clone)tire"; }
-std::string DiskOpenKey(const std::string& t, int i) { return t + "(Clone)diskOpen" + std::to_string(i); }
-std::string TireOpenKey(const std::string& t, int i) { return t + "(Clone)tireOpen" + std::to_string(i); }
+std::string DiskOpenKey(const std::string& t, int i) { return WheelUnlockFlag::Disk(t, i); }
+std::string TireOpenKey(const std::string& t, int i) { return WheelUnlockFlag::Tire(t, i); }
 
 // How many entries a car's disk (or tyre) unlock list has: one per wheel of its
 // catalogue, and always at least the entry for index 0.

@@ -1,23 +1,136 @@
 #include "rewards/UI_Roulette.h"
 
 #include "core/stores/ProgressStore.h"
+#include "garage/PlayerInfoOffline.h"
+#include "garage/UI_Garage_controller.h"
+#include "platform/log.h"
+#include "rewards/RouletteController.h"
 #include "run/UI_Controller.h"
 #include "shop/RewardWorking.h"
 
+namespace {
 
-UI_Roulette::UI_Roulette() { instance = this; }
+void Show(GameObject* o, bool on) {
+  if (o != nullptr) o->SetActive(on);
+}
+
+}  // namespace
+
+// --- one cell ---
+
+void UI_RouletteItem::SetData(const RouletteItem& item) {
+  if (txt) txt->text = item.desc;
+  if (img) img->sprite = item.icon;
+}
+
+void UI_RouletteItem::Describe(FieldVisitor& f) {
+  f("img", img);
+  f("txt", txt);
+}
+
+// --- the window ---
+
+UI_Roulette::UI_Roulette() {
+  instance = this;
+  RegisterMethod("GetReward", [this] { GetReward(); });
+}
 
 UI_Roulette::~UI_Roulette() {
   if (instance.Get() == this) instance = nullptr;
   if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
 }
 
+void UI_Roulette::Describe(FieldVisitor& f) {
+  f("isGarageRoulette", isGarageRoulette);
+  f("list", list);
+  f("hScrollerTweenTime", hScrollerTweenTime);
+  f("go_OpenBox", go_OpenBox);
+  f("go_Roulette", go_Roulette);
+  f("go_RouletteBtnSpin", go_RouletteBtnSpin);
+  f("go_Reward", go_Reward);
+  f("img_progress", img_progress);
+  f("img_Reward", img_Reward);
+  f("txt_Reward", txt_Reward);
+  f("buttonAds", buttonAds);
+  f("buttonClose", buttonClose);
+}
+
+void UI_Roulette::Awake() {
+  instance = this;
+  if (list) {
+    Ref<UI_Roulette> self(this);
+    list->fillRow = [self](GameObject* row, int index) {
+      if (self) self->FillRow(row, index);
+    };
+  }
+}
+
+void UI_Roulette::OnEnable() {
+  ShowProgress(false);
+  if (isGarageRoulette) {
+    Show(go_OpenBox, true);
+    Show(go_Roulette, false);
+    Show(go_RouletteBtnSpin, true);
+    Show(go_Reward, false);
+  }
+}
+
+// Leaving mid-spin still grants the chest the player paid for.
+void UI_Roulette::OnDisable() {
+  if (rewardPending) GetReward();
+}
+
+void UI_Roulette::OnDestroy() {
+  if (rewardPending) GetReward();
+}
+
+void UI_Roulette::HideButtons() {
+  buttonAdsShown = false;
+  buttonCloseShown = false;
+  Show(buttonAds, false);
+  Show(buttonClose, false);
+}
+
+void UI_Roulette::ShowProgress(bool fullWhenZero) {
+  if (!img_progress) return;
+  const int box = ProgressStore::GetInt("currentBox", 0);
+  img_progress->SetFillAmount(fullWhenZero && box == 0 ? 1.0f : static_cast<float>(box) / 10.0f);
+}
+
+void UI_Roulette::FillRow(GameObject* row, int index) {
+  row->name = "Item " + std::to_string(index);
+  RouletteController* roulette = RouletteController::instance;
+  if (roulette == nullptr || index < 0 || index >= static_cast<int>(roulette->items.size())) return;
+  if (UI_RouletteItem* cell = row->GetComponent<UI_RouletteItem>()) cell->SetData(roulette->items[static_cast<size_t>(index)]);
+}
+
 void UI_Roulette::OpenBox() {
+  if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
+  RouletteController* roulette = RouletteController::instance;
+  if (roulette == nullptr) {
+    Log::Error("UI_Roulette: no RouletteController; the chest cannot open");
+    return;
+  }
   ++boxesOpened;
+  Show(go_OpenBox, false);
+  Show(go_Roulette, true);
+  if (isGarageRoulette) {
+    roulette->OpenBoxInGarage();
+    if (list) {
+      list->SetItemCount(static_cast<int>(roulette->items.size()));
+      list->JumpTo(0, false);
+    }
+  } else {
+    roulette->OpenBox();
+  }
   if (openBox) openBox();
 }
 
 void UI_Roulette::Click_OpenBox() {
+  if (isGarageRoulette) {
+    OpenBox();
+    return;
+  }
   if (ProgressStore::GetBool("firtsLootBox", true)) {
     // Cleared and saved first, so a crash while the chest opens cannot give a second free one.
     ProgressStore::SetBool("firtsLootBox", false);
@@ -32,19 +145,50 @@ void UI_Roulette::Click_OpenBox() {
   ads->RewardedAds();
 }
 
-void UI_Roulette::ADReward() {
-  if (RewardWorking::instance != nullptr) RewardWorking::instance->AdsFinished.Remove(this, "ADReward");
-  OpenBox();
+void UI_Roulette::ADReward() { OpenBox(); }
+
+void UI_Roulette::Spin() {
+  RouletteController* roulette = RouletteController::instance;
+  if (roulette == nullptr || rewardPending || roulette->Winner() == nullptr) return;
+  ShowProgress(true);
+  Show(go_RouletteBtnSpin, false);
+  if (list) {
+    list->SetItemCount(static_cast<int>(roulette->items.size()));
+    // Centred on the winning cell.
+    list->jumpSeconds = hScrollerTweenTime;
+    list->JumpTo(roulette->randItemID - list->visibleRows / 2, true);
+  }
+  rewardPending = true;
+  Invoke("GetReward", hScrollerTweenTime);
+}
+
+void UI_Roulette::GetReward() {
+  if (!rewardPending) return;
+  rewardPending = false;
+  CancelInvoke("GetReward");
+  RouletteController* roulette = RouletteController::instance;
+  const RouletteItem* winner = roulette != nullptr ? roulette->Winner() : nullptr;
+  if (winner == nullptr) return;
+  Show(go_Reward, true);
+  if (img_Reward) img_Reward->sprite = winner->icon;
+  if (txt_Reward) txt_Reward->text = winner->desc;
+  winner->SaveReward();
+  if (UI_Garage_controller::instance != nullptr) PlayerInfoOffline::TryViewNewCar();
 }
 
 void UI_Roulette::Click_CloseBox() {
-  if (leaveLevel) {
+  if (rewardPending) GetReward();
+  if (isGarageRoulette) {
+    gameObject->SetActive(false);
+  } else if (leaveLevel) {
     leaveLevel();
   } else if (UI_Controller::instance != nullptr) {
     UI_Controller::instance->MenuWithTryNextLevel();
   }
 }
 
+DUSTLINE_COMPONENT(UI_RouletteItem)
 DUSTLINE_COMPONENT(UI_Roulette)
 DUSTLINE_METHOD(UI_Roulette, Click_OpenBox)
 DUSTLINE_METHOD(UI_Roulette, Click_CloseBox)
+DUSTLINE_METHOD(UI_Roulette, Spin)

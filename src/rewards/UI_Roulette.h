@@ -1,12 +1,27 @@
 #pragma once
-// The chest roulette window of a level scene, offered on the result screen: the
-// first chest a player ever opens is free, later ones are opened for a rewarded
-// advert ("chest_pve_open"). Closing it leaves the level. Registered in
-// `instance` while its level scene is loaded.
+// The chest roulette window: after a run (the level's result screen) or from the
+// free-stuff track in the garage (`isGarageRoulette`). Open builds the strip,
+// Spin slides the 90-cell list to the winning cell, and after the slide the
+// winning cell is shown and granted. The first run chest a player ever opens is
+// free, later ones are opened for a rewarded advert ("chest_pve_open"). Closing
+// it leaves the level. Registered in `instance` while its scene is loaded.
 
 #include "platform/engine.h"
+#include "platform/ui.h"
+
 #include <functional>
 #include <string>
+
+struct RouletteItem;
+
+// One cell of the strip (data/templates/RouletteCell.json).
+class UI_RouletteItem : public Component {
+ public:
+  Ref<Image> img;
+  Ref<Text> txt;
+  void SetData(const RouletteItem& item);
+  void Describe(FieldVisitor& f) override;
+};
 
 class UI_Roulette : public Component {
  public:
@@ -16,12 +31,27 @@ class UI_Roulette : public Component {
   ~UI_Roulette() override;
   UI_Roulette(const UI_Roulette&) = delete;
   UI_Roulette& operator=(const UI_Roulette&) = delete;
+  void Describe(FieldVisitor& f) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
-  // --- controls the result screen hides for the first, free chest ---
+  // --- designer fields ---
+  bool isGarageRoulette = false;
+  Ref<ListView> list;  // the strip, one row per cell ("Item " + index)
+  float hScrollerTweenTime = 5.0f;
+  Ref<GameObject> go_OpenBox, go_Roulette, go_RouletteBtnSpin, go_Reward;
+  Ref<Image> img_progress, img_Reward;
+  Ref<Text> txt_Reward;
+  Ref<GameObject> buttonAds, buttonClose;
+
+  // --- the result screen hides the advert and close controls for the first, free chest ---
   bool buttonAdsShown = true;
   bool buttonCloseShown = true;
+  void HideButtons();
 
-  // What opening a chest does (the roulette spin and its reward).
+  // Called after a chest has opened and its strip is built.
   std::function<void()> openBox;
   // How the window leaves the level; absent: the result screen's menu-with-next-level road.
   std::function<void()> leaveLevel;
@@ -33,9 +63,16 @@ class UI_Roulette : public Component {
   void Click_CloseBox();
   // The rewarded advert paid: open the chest.
   void ADReward();
+  void Spin();
+  // Shows and grants the winning cell (once per spin).
+  void GetReward();
+  bool RewardPending() const { return rewardPending; }
 
   int boxesOpened = 0;
 
  private:
   void OpenBox();
+  void FillRow(GameObject* row, int index);
+  void ShowProgress(bool fullWhenZero);
+  bool rewardPending = false;
 };

@@ -452,8 +452,7 @@ void UI_Controller::MenuOrRoulete() {
   if (ProgressStore::GetBool("firtsLootBox", true)) {
     Show(win_Roulette, true);
     if (UI_Roulette* roulette = UI_Roulette::instance) {
-      roulette->buttonAdsShown = false;
-      roulette->buttonCloseShown = false;
+      roulette->HideButtons();
     }
     return;
   }

@@ -1,7 +1,9 @@
 #include "rewards/UI_Roulette.h"
 
 #include "core/stores/ProgressStore.h"
+#include "platform/engine.h"
 #include "platform/storage.h"
+#include "rewards/RouletteController.h"
 #include "shop/RewardWorking.h"
 #include "shop/admanager.h"
 #include "platform/device.h"
@@ -12,7 +14,9 @@ namespace {
 
 TEST(UI_RouletteTest, FirstChestIsFreeLaterOnesNeedTheAdvert) {
   ScopedDeviceStorage storage;
+  EngineWorld world;
   Device::SetMemoryMB(4000);
+  GameObject::Create("RouletteController")->AddComponent<RouletteController>();
   RewardWorking reward;
   admanager ads;
   bool videoShown = false;
