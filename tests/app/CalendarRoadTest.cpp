@@ -1,5 +1,7 @@
 // The daily calendar on the real boot and menu scenes: a new player finds it
 // open at the first menu, claims day 1, and the clock step makes day 2 due.
+#include "ClockedStartFixture.h"
+
 #include "app/ClockSteps.h"
 #include "core/stores/ProgressStore.h"
 #include "online/StartupJob.h"
@@ -19,27 +21,8 @@
 
 namespace {
 
-class CalendarRoadTest : public ::testing::Test {
+class CalendarRoadTest : public ClockedStartFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Device::SetDataDirectory(dir.string());
-    DeviceStorage::SetCurrent(&storage);
-    DeviceClock::SetFixed(1714554000);  // 2024-05-01T09:00:00+00:00
-    DeviceClock::SetUtcOffset(0);
-    Engine::SetDeviceClockFollowsFrames(true);
-    HostServices::InstallFromDataDirectory(dir.string());
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    HostServices::UninstallAll();
-    Engine::SetDeviceClockFollowsFrames(false);
-    DeviceStorage::SetCurrent(nullptr);
-    Device::Reset();
-    DeviceClock::SetUtcOffset(std::nullopt);
-    std::filesystem::remove_all(dir);
-  }
   GameObject* At(const std::string& path) {
     GameObject* hub = GameObject::Find("Hub");
     Transform* t = hub != nullptr ? hub->transform->Find(path) : nullptr;
@@ -56,11 +39,6 @@ class CalendarRoadTest : public ::testing::Test {
     return button != nullptr && button->Click();
   }
 
-  // One directory per test: ctest runs the tests of a program in parallel processes.
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("dustline_calendar_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  EngineWorld world;
-  DeviceStorage storage{":memory:"};
 };
 
 TEST_F(CalendarRoadTest, NewPlayerClaimsDayOneAndDayTwoComesDueAfterADay) {

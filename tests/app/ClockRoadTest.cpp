@@ -1,6 +1,8 @@
 // The player's road through the real boot, menu and level scenes with the
 // clock fixed at start: consent agreed, a run whose reward is doubled for an
 // advert, the fuel ticket it cost coming back on time, and a clock step.
+#include "ClockedStartFixture.h"
+
 #include "app/ClockSteps.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
@@ -21,27 +23,8 @@
 
 namespace {
 
-class ClockRoadTest : public ::testing::Test {
+class ClockRoadTest : public ClockedStartFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Device::SetDataDirectory(dir.string());
-    DeviceStorage::SetCurrent(&storage);
-    DeviceClock::SetFixed(1714554000);  // 2024-05-01T09:00:00+00:00
-    DeviceClock::SetUtcOffset(0);
-    Engine::SetDeviceClockFollowsFrames(true);
-    HostServices::InstallFromDataDirectory(dir.string());
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    HostServices::UninstallAll();
-    Engine::SetDeviceClockFollowsFrames(false);
-    DeviceStorage::SetCurrent(nullptr);
-    Device::Reset();
-    DeviceClock::SetUtcOffset(std::nullopt);
-    std::filesystem::remove_all(dir);
-  }
   Button* ButtonAt(const std::string& root, const std::string& path) {
     GameObject* g = GameObject::Find(root);
     Transform* t = g != nullptr ? g->transform->Find(path) : nullptr;
@@ -60,11 +43,6 @@ class ClockRoadTest : public ::testing::Test {
   // What the hub's fuel label polls each frame.
   std::string FuelLabel() { return FuelTicketController::instance->HubLabel(Currency::FuelSingle); }
 
-  // One directory per test: ctest runs the tests of a program in parallel processes.
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("dustline_clock_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  EngineWorld world;
-  DeviceStorage storage{":memory:"};
 };
 
 TEST_F(ClockRoadTest, ConsentRunsDoubledRewardAndFuelBackOnTime) {
