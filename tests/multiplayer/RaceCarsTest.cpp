@@ -57,14 +57,6 @@ class RaceCarsTest : public ::testing::Test {
     server.Stop();
     ContentLoader::Reset();
   }
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Engine::StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
 
   RoomsServer server;
   std::shared_ptr<RoomsClient> client;

@@ -4,6 +4,7 @@
 // stream a networked object. WaitFor pumps the main thread until a condition
 // holds (network round trips on loopback take a few milliseconds).
 
+#include "platform/engine.h"
 #include "platform/main_thread.h"
 #include "platform/rooms/RoomsClient.h"
 
@@ -31,6 +32,16 @@ inline bool WaitFor(const std::function<bool()>& done, double seconds = 5) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return true;
+}
+
+// Runs whole game frames, letting the network work between them, until `done` holds.
+inline bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Engine::StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  return done();
 }
 
 class ScriptedPeer : public RoomsListener {
