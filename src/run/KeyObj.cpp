@@ -1,5 +1,7 @@
 #include "run/KeyObj.h"
 
+#include "run/QualifyingCar.h"
+
 #include "platform/physics.h"
 #include "run/KeyController.h"
 #include "run/VehicleRules.h"
@@ -23,10 +25,9 @@ void KeyObj::Setup() {
 }
 
 bool KeyObj::IsQualifyingCar(const GameObject* root) {
-  if (root == nullptr || !root->CompareTag("Player")) return false;
-  if (root->name.size() < 6 || root->name.rfind("Sphere", 0) == 0) return false;
-  // The car's frame smoother marks a real car; the driving rules sit beside it on every car.
-  return root->GetComponent<VehicleRules>() != nullptr;
+  // The car's frame smoother marks a real car; until every car carries it, the driving
+  // rules (beside it on every car) stand in for it.
+  return QualifyingCar::Is(root, false) && root->GetComponent<VehicleRules>() != nullptr;
 }
 
 void KeyObj::Enter(GameObject* root) {
