@@ -116,7 +116,11 @@ void HeadController::HeadHit(bool hit, int layer, GameObject* hitObject) {
     ReleaseWinch();
     return;
   }
-  if (!isGodMode) Crash();
+  if (!isGodMode) {
+    Log::Debug("head hit '{}' at ({:.2f}, {:.2f})", hitObject != nullptr ? hitObject->name : "?", transform->Position().x,
+               transform->Position().y);
+    Crash();
+  }
   isCanAddTrickFlip = false;
   isCollideHead = true;
   ReleaseWinch();

@@ -8,7 +8,9 @@
 #include "platform/physics.h"
 #include "career/LocationRunJob.h"
 #include "run/LevelController.h"
+#include "run/MoneyObj.h"
 #include "run/UI_Controller.h"
+#include "run/VehicleRules.h"
 #include "run/Winch.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,41 @@ TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
   LevelController::instance->RestartGame();
   EXPECT_NEAR(body->Position().x, 18, 1e-3);
   EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3);
+  ProgressStore::DeleteAll();
+}
+
+// The start row of coins through a real scene: every coin pays once although
+// several of the car's tagged colliders enter it, the money stays through a
+// continue, and a restart brings no coin back.
+TEST(LevelCoinsScene, StartRowPaysOnceEachAndStaysTaken) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_1_3"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  LevelController* level = LevelController::instance;
+  ASSERT_NE(level, nullptr);
+  const auto coins = Object::FindObjectsOfType<MoneyObj>(true);
+  ASSERT_FALSE(coins.empty());
+  int startRow = 0, startMoney = 0;
+  for (const MoneyObj* coin : coins) {
+    if (coin->transform->Position().x > 30) continue;
+    ++startRow;
+    startMoney += coin->reward;
+  }
+  ASSERT_GE(startRow, 1);
+  EXPECT_TRUE(Engine::RunUntil([&] { return VehicleRules::instance && VehicleRules::instance->transform->Position().x > 32; }, 10));
+  Engine::SetInputHook({});
+  int taken = 0;
+  for (const MoneyObj* coin : coins) taken += coin->transform->Position().x <= 30 && !coin->isActive ? 1 : 0;
+  EXPECT_EQ(taken, startRow);
+  EXPECT_EQ(level->rewardTrick, startMoney);
+  level->GoToLastCheckpoint();  // a continue
+  Engine::StepFrames(2);
+  EXPECT_EQ(level->rewardTrick, startMoney);
+  level->RestartGame();
+  Engine::StepFrames(2);
+  for (const MoneyObj* coin : coins) EXPECT_EQ(coin->isActive, coin->transform->Position().x > 30);
   ProgressStore::DeleteAll();
 }
 
