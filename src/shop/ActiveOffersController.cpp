@@ -1,5 +1,6 @@
 #include "shop/ActiveOffersController.h"
 
+#include "platform/log.h"
 #include "shop/AmericanOfferController.h"
 #include "shop/BeginOfferController.h"
 #include "shop/OfferCarManager.h"
@@ -17,6 +18,7 @@ void ActiveOffersController::AddOfferWindows(GameObject* window) {
   for (const auto& w : activeOffers)
     if (w.Get() == window) return;
   activeOffers.emplace_back(window);
+  Log::Debug("ActiveOffersController: {} queued ({} waiting)", window->name, activeOffers.size());
 }
 
 void ActiveOffersController::RemoveOfferWindows(GameObject* window) {

@@ -193,6 +193,11 @@ void IAPManager::Validate(const StoreProduct& product) {
     ProgressStore::Save();
     Log::Info("IAPManager: {} granted, transaction {}", id, check.transactionId);
     Store::Get().ConfirmPendingPurchase(product.definition.storeId);
+    // Owned in the store's record only now: the shop's prices read it.
+    if (UI_SingleShopController* shop = UI_SingleShopController::instance) {
+      shop->SetPrices();
+      shop->UpdatePackWindow();
+    }
   });
 }
 

@@ -253,7 +253,7 @@ TEST_F(OffersTest, OnlinePackPopsUpOnEverySecondOpening) {
   menu->SetActive(false);
   menu->SetActive(true);
   EXPECT_TRUE(online->window->ActiveSelf());
-  EXPECT_EQ(online->price->text, "$4.99");
+  EXPECT_EQ(online->price->text, store->Product("ONLINE")->priceText);
   online->window->SetActive(false);
   Buy("ONLINE");
   for (int i = 0; i < 2; ++i) {

@@ -57,6 +57,7 @@ TEST_F(PurchaseTest, GoldExchangePaysMoreForLargerExchanges) {
   shop.countGold = {10, 50, 100, 250, 500};
   EXPECT_EQ(shop.CoinsOfExchange(0), 100);
   EXPECT_EQ(shop.CoinsOfExchange(4), 7000);
+  shop.countGold[3] = 100;
   ProgressStore::SetInt("MP_gold", 150);
   shop.clickBuyCoins(3);
   EXPECT_EQ(ProgressStore::GetInt("MP_gold", 0), 50);
@@ -65,7 +66,6 @@ TEST_F(PurchaseTest, GoldExchangePaysMoreForLargerExchanges) {
 
   ProgressStore::SetInt("MP_gold", 99);
   PlayerInfo::gold = 0;
-  shop.countGold[3] = 100;
   shop.clickBuyCoins(3);
   EXPECT_EQ(ProgressStore::GetInt("MP_gold", 0), 99);
   EXPECT_EQ(PlayerInfo::gold, 99) << "the profile is refreshed without the gold as well";
