@@ -1,6 +1,7 @@
 #include "PurchaseFixture.h"
 
 #include "core/stores/SettingsStore.h"
+#include "online/ABTest.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -108,6 +109,15 @@ TEST_F(OffersTest, StarterExpiringMidVisitKeepsTheBigCountdownRunning) {
   DeviceClock::SetFixed(kNow + 86402);
   begin->Tick();
   EXPECT_EQ(bigTimer->text, "23:59:58");
+}
+
+TEST_F(OffersTest, TheWindowOfferTestReachesTheStarterOffers) {
+  Begin();
+  LogCapture log;
+  ABTest("Test_FreeCar", "Variant", 100, "").SetActiveAsApplied();
+  EXPECT_FALSE(log.Contains("window-offer test applied"));
+  ABTest("Test_WindowOffer2", "Variant", 100, "").SetActiveAsApplied();
+  EXPECT_TRUE(log.Contains("window-offer test applied"));
 }
 
 TEST_F(OffersTest, VisitsPopTheOffersUpOnTheFifthAndEighth) {

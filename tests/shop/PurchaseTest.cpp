@@ -1,5 +1,6 @@
 #include "PurchaseFixture.h"
 
+#include "garage/UI_Garage_controller.h"
 #include "online/PlayfabController.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -54,6 +55,18 @@ TEST_F(PurchaseTest, BothStartersOnAFreshInstallKeepTheRareCar) {
   EXPECT_EQ(Gold(), 2000) << "the shared flag pays the gold once";
   EXPECT_TRUE(ProgressStore::GetBool("SUVsPack", false));
   EXPECT_FALSE(ProgressStore::GetBool("MiJCar", false)) << "a re-applied pack sets only its flag";
+}
+
+TEST_F(PurchaseTest, StartReapplyKeepsTheHubMirrorsTrue) {
+  Start();
+  Buy("CARS");
+  ProgressStore::SetInt("exp", 0);  // a reinstall's experience
+  auto* hub = GameObject::Create("Hub")->AddComponent<UI_Garage_controller>();
+  hub->Awake();
+  Start();
+  EXPECT_EQ(hub->exp, 200000);
+  PlayerInfo::SetCurrency(Currency::ExpSingle, true, 10);
+  EXPECT_EQ(Exp(), 200010) << "the next change starts from the re-applied value";
 }
 
 TEST_F(PurchaseTest, UnknownProductStillEndsWithTheTail) {
