@@ -23,7 +23,7 @@ TRIGGER = [4, 20, 30]   # checkpoint trigger box (x, y, z)
 CAN = [2, 8, 30]        # fuel can and key trigger box: tall, so a car hopping a crest still takes it
 CAN_SPACING = 110.0     # most metres between two fuel cans
 PAR_MARGIN = 1.2        # par time over the scripted driver's time
-LIFT_WIDTH = 8.0        # the lift's floor along the track: room for the longest car
+LIFT_WIDTH = 7.0        # the lift's floor along the track: room for the longest car
 LIFT_DESCENT = 50.0     # metres of ramp down into a lift's pit: eased, so no slope or bend passes the caps
 LIFT_LEDGE = 20.0       # flat ground on the ledge above a lift
 LIFT_BLEND = 30.0       # metres from the ledge back into the hills
@@ -48,6 +48,12 @@ def _carve_pit(points, x_lift, rise):
     ramp_start = floor_start - LIFT_DESCENT
     ledge_end = wall + LIFT_LEDGE
     blend_end = ledge_end + LIFT_BLEND
+    if ramp_start < 0:
+        # A lift at the start: the car spawns on it at the bottom of the pit.
+        after = [(x, y) for x, y in points if x > blend_end]
+        carved = [(0.0, top - rise), (wall, top - rise), (wall + 0.5, top), (ledge_end, top),
+                  (blend_end, round(h(blend_end), 2))]
+        return [(round(x, 2), round(y, 2)) for x, y in carved] + after
     before = [(x, y) for x, y in points if x < ramp_start]
     after = [(x, y) for x, y in points if x > blend_end]
     carved = []
@@ -117,7 +123,7 @@ class Track:
                 self.points = _carve_pit(self.points, float(p["x"]), float(p.get("rise", 6)))
         # Ground behind the start and past the finish, so the car has room to
         # settle at the spawn and to roll on after the finish line.
-        self.ground = [(-BACK_GROUND, 0.0)] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
+        self.ground = [(-BACK_GROUND, self.points[0][1])] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
         self.seed = t["seed"]
         self.props = loc.get("props", [])
         self.checkpoints = [round(self.length * f / 4.0, 1) for f in (1, 2, 3)]
@@ -283,18 +289,26 @@ def _prop(k, p, track):
         bottom = round(ground - 0.25, 2)
         wall = {"type": "BoxCollider", "size": [0.4, 4, 30]}
         return {"name": name, "position": [x, bottom, 0], "components": [
-            # The trigger lies at the far end, so the car is wholly on the floor when the walls go up.
-            {"type": "BoxCollider", "isTrigger": True, "size": [2, 3, 30], "center": [LIFT_WIDTH / 2 - 1.6, 1.75, 0]},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 500},
             {"type": "Elevator", "time": float(p.get("time", 3)), "posY_Finish": round(bottom + rise, 2),
              "border": {"ref": path + "/Border"}, "borderRight": {"ref": path + "/BorderRight"}}],
             "children": [
+                # The sensor lies at the far end, so the car is wholly on the floor when the walls go up.
+                {"name": "Sensor", "position": [LIFT_WIDTH / 2 - 1.6, 1.75, 0], "components": [
+                    {"type": "BoxCollider", "isTrigger": True, "size": [2, 3, 30]}]},
                 {"name": "Floor", "components": [{"type": "BoxCollider", "size": [LIFT_WIDTH, 0.5, 30]},
                                                  {"type": "Renderer", "materialName": "crate"}]},
                 {"name": "Border", "active": False, "position": [-LIFT_WIDTH / 2 + 0.2, 2.25, 0],
                  "components": [wall]},
                 {"name": "BorderRight", "active": False, "position": [LIFT_WIDTH / 2 - 0.4, 2.25, 0],
                  "components": [wall]}]}
+    if kind == "dirt":
+        # A stretch of loose dirt: the wheels in it take its grip.
+        name = f"Dirt{k}"
+        length = float(p.get("length", 40))
+        return {"name": name, "position": [round(x + length / 2, 1), round(ground + 2, 2), 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [length, 8, 30]}, {"type": "Dirt"},
+            {"type": "ParticleSystem", "emissionRate": 15}]}
     if kind == "jumppad":
         # A pad on the ground that launches the car up each time it drives on.
         name = f"JumpPad{k}"

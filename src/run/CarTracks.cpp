@@ -33,7 +33,9 @@ void CarTracks::Update() {
     const Transform* wheel = wheels[i].Get();
     if (point == nullptr || wheel == nullptr) continue;
     const Vector3 p = point->LocalPosition();
-    point->SetLocalPosition(Vector3{p.x, wheel->LocalPosition().y + offsets[i] + offsetY_All, p.z});
+    // The point keeps the gap below its wheel it had at the start (the offset is
+    // the wheel's height over the point, so it is taken off, not added).
+    point->SetLocalPosition(Vector3{p.x, wheel->LocalPosition().y - offsets[i] + offsetY_All, p.z});
   }
   if (!wheels.empty() && wheels[0]) {
     const Quaternion turn = wheels[0]->Rotation();

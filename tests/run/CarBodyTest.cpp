@@ -4,10 +4,12 @@
 #include "RunFixture.h"
 
 #include "run/CarBounce.h"
+#include "run/CarTracks.h"
 #include "run/Dirt.h"
 #include "run/WheelWater.h"
 
 #include "platform/render.h"
+#include "platform/vehicle.h"
 
 namespace {
 
@@ -87,6 +89,38 @@ TEST_F(RunFixture, WaterSprayFadesInWithTheWheelsRpmAndOutOfTheWater) {
     EXPECT_NEAR(spray->water->startSpeedMin, st.speed, 1e-5f) << st.rpm;
     EXPECT_FLOAT_EQ(spray->water->startSpeedMax, spray->water->startSpeedMin);
   }
+}
+
+TEST_F(RunFixture, TrackBandFollowsItsWheelsAndScrollsWithTheCarsSpeed) {
+  GameObject* car = GameObject::Create("FieldTractor");
+  auto* vehicle = car->AddComponent<VehicleController>();
+  GameObject* wheel = GameObject::Create("FL", car->transform);
+  GameObject* point = GameObject::Create("PFL", car->transform);
+  GameObject* idler = GameObject::Create("Idler", car->transform);
+  wheel->transform->SetLocalPosition(Vector3{0, 0.6f, 1.3f});
+  point->transform->SetLocalPosition(Vector3{0.1f, 0.2f, 1.3f});
+  auto* band = point->AddComponent<Renderer>();
+  auto* tracks = car->AddComponent<CarTracks>();
+  tracks->points = {point->transform};
+  tracks->wheels = {wheel->transform};
+  tracks->wheels_Dop = {idler->transform};
+  tracks->tracks = {band};
+  tracks->offsetY_All = 0.05f;
+  Engine::StepFrames(1);
+  ASSERT_EQ(tracks->offsets.size(), 1u);
+  EXPECT_NEAR(tracks->offsets[0], 0.4f, 1e-5f);
+  wheel->transform->SetLocalPosition(Vector3{0, 0.9f, 1.3f});
+  wheel->transform->SetLocalRotation(Quaternion::Euler(40, 0, 0));
+  vehicle->speed = 50;
+  vehicle->direction = -1;
+  const float before = band->GetMaterial().GetTextureOffset("_MainTex").y;
+  tracks->Update();
+  // The point keeps its own x and z and stands 0.2 (+0.05) below the wheel as it did.
+  EXPECT_NEAR(point->transform->LocalPosition().y, 0.9f - 0.4f + 0.05f, 1e-5f);
+  EXPECT_NEAR(point->transform->LocalPosition().x, 0.1f, 1e-6f);
+  EXPECT_LT(Quaternion::Angle(idler->transform->Rotation(), wheel->transform->Rotation()), 1e-3f);
+  // Backwards at 50: the texture runs the other way, 0.1 a frame.
+  EXPECT_NEAR(band->GetMaterial().GetTextureOffset("_MainTex").y - before, 0.1f, 1e-5f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "career/LocationRunJob.h"
+#include "run/Elevator.h"
 #include "run/LevelController.h"
 #include "run/MoneyObj.h"
 #include "run/UI_Controller.h"
@@ -42,7 +43,8 @@ TEST_P(LevelProps, MetOnTheWayToTheFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelProps,
-                         ::testing::Values(Props{"Location_1_4", "props: lift rides 0, crates burst 3, pickups 1, pumpkins 0", 0},
+                         ::testing::Values(Props{"Location_2_1", "props: lift rides 1, crates burst 0, pickups 0, pumpkins 0", 0},
+                                           Props{"Location_1_4", "props: lift rides 0, crates burst 3, pickups 1, pumpkins 0", 0},
                                            Props{"Location_1_5", "props: lift rides 0, crates burst 0, pickups 0, pumpkins 3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
@@ -64,6 +66,32 @@ TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
   LevelController::instance->RestartGame();
   EXPECT_NEAR(body->Position().x, 18, 1e-3);
   EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3);
+  ProgressStore::DeleteAll();
+}
+
+// Location_2_1 starts in a pit on a lift: boxed in, raised to the ledge, let out;
+// a restart brings the lift down under the new car and it rides again.
+TEST(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_2_1"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  Elevator* lift = Object::FindObjectOfType<Elevator>();
+  ASSERT_NE(lift, nullptr);
+  Engine::RunSeconds(0.5);
+  EXPECT_TRUE(lift->border->ActiveSelf());  // the car stands on it: boxed in
+  Engine::RunSeconds(5);
+  ASSERT_NE(VehicleRules::instance, nullptr);
+  EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);  // out onto the ledge
+  EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  LevelController::instance->RestartGame();
+  Engine::RunSeconds(8);
+  EXPECT_EQ(lift->rides, 2);
+  EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);
+  EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  EXPECT_FALSE(LevelController::instance->IsRunEnded());
+  Engine::SetInputHook({});
   ProgressStore::DeleteAll();
 }
 
