@@ -116,3 +116,23 @@ TEST_F(CarRepairTest, RepairedCarsAreAnnouncedOneAtATimeInTheOrderTheyWereRepair
 }
 
 }  // namespace
+
+#include "core/CarsList.h"
+#include "online/ABTest.h"
+
+namespace {
+
+TEST_F(CarRepairTest, TheRepairTestLoadsTheStoredCountsSoARestartKeepsThem) {
+  EngineWorld world;
+  CarsList* list = GameObject::Create("CarsList")->AddComponent<CarsList>();
+  list->carNames = {"MiJeep"};
+  ProgressStore::SetString("CarRepair_MiJeep", "2,0");
+  repair.isCan = false;
+  ABTest test("Test_RepairCar", "Variant_RepairCar_1", 100, "");
+  EXPECT_TRUE(repair.isCan);
+  ASSERT_NE(repair.GetCarRepair("MiJeep"), nullptr);
+  repair.AddDamageToCar("MiJeep");  // the third run, not a fresh first
+  EXPECT_EQ(ProgressStore::GetString("CarRepair_MiJeep", ""), "3," + std::to_string(kNow + 3600));
+}
+
+}  // namespace
