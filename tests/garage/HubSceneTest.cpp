@@ -20,6 +20,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -248,6 +249,27 @@ TEST_F(HubSceneTest, CarStripHoldsTheCarsThePacksNotBoughtAndTwoTeasers) {
   tapCell(sorted + 8, "Shadow");
   EXPECT_NE(GameObject::Find("Hub/winLeague"), nullptr);
   EXPECT_EQ(GarageController::instance->currentCar, ProgressStore::GetInt("currenCar", -1));
+}
+
+
+TEST_F(HubSceneTest, AReadyTimedCarOpensTheAssemblyWindowWhenTheMenuStarts) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    std::string locations;
+    for (int i = 1; i <= 9; ++i)
+      locations += fmt::format("{}Location_1_{},{}", i > 1 ? " " : "", i, i <= 4 ? "True,True,60" : "False,False,1000000");
+    ProgressStore::SetString("Locations", locations);
+    ProgressStore::SetString("carTime", "0/2/0/0");
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  EXPECT_NE(GameObject::Find("Hub/winCarTime/go_GetCar"), nullptr);
+  Tap("Hub/winCarTime/go_GetCar/btnGetCar");
+  EXPECT_EQ(Label("Hub/win_NewCar/txt_CarName"), "SandStorm");
+  EXPECT_EQ(ProgressStore::GetString("carTime", "").substr(0, 4), "1/3/");
 }
 
 }  // namespace
