@@ -53,6 +53,31 @@ def button(name, calls, caption=None, children=None, active=True):
     return obj(name, comps, children, active)
 
 
+def rooted(path, value):
+    """References of a component on the object at `path` (below the template
+    root): the template's references are read from its root."""
+    if isinstance(value, dict):
+        if set(value) == {"ref"} and not value["ref"].startswith("/"):
+            r = value["ref"]
+            return ref(path if r == "." else f"{path}/{r}")
+        return {k: rooted(path, v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rooted(path, v) for v in value]
+    return value
+
+
+def root_references(tree, path=""):
+    """Written relative to the object holding them, references of components
+    below the root are rewritten from the root."""
+    if path:
+        tree["components"] = [rooted(path, c) for c in tree.get("components", [])]
+        if not tree["components"]:
+            del tree["components"]
+    for child in tree.get("children", []):
+        root_references(child, f"{path}/{child['name']}" if path else child["name"])
+    return tree
+
+
 def show(path, on=True):
     return call(path, "SetActive", on)
 
@@ -258,7 +283,7 @@ def menu():
         head, main_menu, footer, lock, car_menu, upgrade, flag_window, color_window, crate_screen, player,
         driver_window("go_Drivers", {}), driver_window("go_Animations", {"isAnimations": True}), emojis, avatar,
         text("go_noMoney", "mp_nomoney", active=False, key=True)], active=False)
-    return tree
+    return root_references(tree)
 
 
 def marked_button(name, component, image_field, extra=None):

@@ -17,6 +17,11 @@ void PvPOpen() {
   if (AnalyticEvents::instance != nullptr) AnalyticEvents::instance->PvP("", "PvP_open");
 }
 
+// The hub's gates switch from the unlock offer to the open button at once.
+void RefreshHubGates() {
+  if (UI_Garage_controller* hub = UI_Garage_controller::instance) hub->SetupCloseBtns();
+}
+
 }  // namespace
 
 MP_OpenController::MP_OpenController() { instance = this; }
@@ -48,8 +53,7 @@ bool MP_OpenController::GetAccess() {
   PlayerInfo::isAvailableMP = true;
   PushSave();
   PvPOpen();
-  // The hub's gates switch from the unlock offer to the open button at once.
-  if (UI_Garage_controller* hub = UI_Garage_controller::instance) hub->SetupCloseBtns();
+  RefreshHubGates();
   return true;
 }
 
@@ -60,6 +64,7 @@ void MP_OpenController::GetAccessFree() {
   HidePanel();
   PlayerInfo::isAvailableMP = true;
   PushSave();
+  RefreshHubGates();
 }
 
 void MP_OpenController::HidePanel() {
