@@ -9,6 +9,7 @@
 #include "online/LoginServicesController.h"
 #include "online/VersionNumber.h"
 #include "multiplayer/LeagueController.h"
+#include "multiplayer/UI_PlayerInfo.h"
 #include "platform/engine/Parse.h"
 #include "garage/GarageController.h"
 #include "core/TextTokens.h"
@@ -428,6 +429,8 @@ void PlayfabController::loginResult(const LoginResult& result) {
   ProgressStore::SetLong("AccountCreateTimeStamp", account.created);
   if (!isIgnoreVersion) CheckNewVersion(result);
   continueLoginResult();
+  // The hub's player badge shows the name and avatar once logged in.
+  if (UI_PlayerInfo* badge = UI_PlayerInfo::instance) badge->Setup();
 }
 
 void PlayfabController::CheckNewVersion(const LoginResult& result) {
