@@ -11,7 +11,6 @@
 #include "platform/vehicle/VehicleController.h"
 #include "shop/UI_SingleShopController.h"
 
-#include <set>
 
 MP_Car* MPMenuLinks::ShowroomCar() {
   GarageController* garage = GarageController::instance;
@@ -68,9 +67,7 @@ void MPMenuLinks::OnlinePackOfferHook() {
 
 GameObject* MPMenuLinks::SpawnFigure(const std::string& templateName, const Transform* at, int animationId) {
   if (templateName.empty() || !ContentLoader::TemplateExists(templateName)) {
-    static std::set<std::string> reported;
-    if (reported.insert(templateName).second)
-      Log::Warning("MPMenuLinks: driver model \"{}\" is missing; no figure shown", templateName);
+    Log::Warning("MPMenuLinks: driver model \"{}\" is missing; no figure shown", templateName);
     return nullptr;
   }
   const Vector3 position = at != nullptr ? at->Position() : Vector3::Zero();

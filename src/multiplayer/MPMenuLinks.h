@@ -48,7 +48,7 @@ class MPMenuLinks {
 
   // --- driver figures ---
   // A driver figure from its template at `at`, its animator's "AnimationID" set;
-  // none (logged once per template) when the template is missing.
+  // none (one log line) when the template is missing.
   static GameObject* SpawnFigure(const std::string& templateName, const Transform* at, int animationId);
 
  private:

@@ -255,6 +255,16 @@ TEST_F(RenameTest, APaidRenameChargesOnceTheBackendAccepted) {
   EXPECT_EQ(renames, 1);
 }
 
+TEST_F(RenameTest, TheBackendCountsLettersAsTheDeviceDoes) {
+  // 25 Cyrillic letters are 50 bytes: the device's rule keeps them, so must the backend.
+  std::string name;
+  for (int i = 0; i < 25; ++i) name += "Ж";
+  Rename(name, false);
+  MainThread::Drain();
+  EXPECT_EQ(PlayerInfo::username, name);
+  EXPECT_EQ(account->displayName, name);
+}
+
 TEST_F(RenameTest, ARefusedOrOfflineRenameChangesNothing) {
   PlayerInfo::isCanChangeUsernameFree = true;
   backend->Script("UpdateDisplayName").Fail(BackendErrors::NameNotAvailable()).Once();
