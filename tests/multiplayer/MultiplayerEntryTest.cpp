@@ -5,6 +5,7 @@
 #include "multiplayer/MP_OpenController.h"
 #include "multiplayer/UIMP_ModesGame.h"
 #include "multiplayer/UI_Multyplayer.h"
+#include "multiplayer/UI_PlayerInfo.h"
 
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
@@ -195,6 +196,24 @@ TEST_F(EntryTest, ConnectSwitchesThePanelsAndTheCodeIsCleanedForTheRelay) {
     modes->inputField->SetText(c.typed);
     EXPECT_EQ(UIMP_ModesGame::FriendCode(), c.code) << c.typed;
   }
+}
+
+TEST_F(EntryTest, TheBadgeShowsOnlyAfterTheLogin) {
+  PlayfabController account;
+  account.displayName = "DuneFox";
+  GameObject* root = GameObject::Create("PlayerInfo");
+  auto* badge = root->AddComponent<UI_PlayerInfo>();
+  badge->menu_PlayerBtn = Child(root, "menu_PlayerBtn", false);
+  badge->menu_PlayerName = Child(root, "name")->AddComponent<Text>();
+  badge->GOs_DisableAfterLogin = {Child(root, "btnLogin")};
+  badge->Setup();
+  EXPECT_FALSE(badge->menu_PlayerBtn->ActiveSelf());
+  EXPECT_TRUE(badge->GOs_DisableAfterLogin[0]->ActiveSelf());
+  account.isLogin = true;
+  badge->Setup();
+  EXPECT_TRUE(badge->menu_PlayerBtn->ActiveSelf());
+  EXPECT_EQ(badge->menu_PlayerName->text, "DuneFox");
+  EXPECT_FALSE(badge->GOs_DisableAfterLogin[0]->ActiveSelf());
 }
 
 }  // namespace
