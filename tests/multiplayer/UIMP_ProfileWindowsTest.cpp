@@ -15,6 +15,7 @@
 #include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
+#include "platform/render.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 
@@ -117,6 +118,24 @@ TEST_F(ProfileWindowsTest, BuyingADriverSelectsItAndPriceZeroIsRefused) {
   EXPECT_EQ(PlayerInfo::gold, 1000);
   EXPECT_EQ(PlayerInfo::GetDriver("Driver_C"), nullptr);
   EXPECT_TRUE(log.Contains("not sold", LogLevel::Warning));
+}
+
+TEST_F(ProfileWindowsTest, ADriverWithoutItsModelShowsNoFigure) {
+  ContentLoader::DefineTemplate("Figure_A", R"({"name": "Figure", "components": [{"type": "Animator"}]})");
+  data->Drivers[0]->template_ = "Figure_A";
+  data->Drivers[1]->template_ = "Figure_Missing";
+  PlayerInfo::AddDriver(data->Drivers[0], true);
+  auto anim = std::make_shared<AnimationData>();
+  anim->AnimationID = 4;
+  PlayerInfo::AddAnimation(anim, true);
+  UIMP_Driver* window = MakeWindow(false);
+  window->gameObject->SetActive(true);
+  ASSERT_TRUE(window->go_Driver);  // the selected driver plays the selected animation
+  EXPECT_EQ(window->go_Driver->GetComponent<Animator>()->GetInteger("AnimationID"), 4);
+  LogCapture log;
+  window->Click(Item(window, "Driver_B"));
+  EXPECT_FALSE(window->go_Driver);
+  EXPECT_TRUE(log.Contains("Figure_Missing", LogLevel::Warning));
 }
 
 TEST_F(ProfileWindowsTest, TakingOffAnAnimationFallsBackToTheFirstOwned) {
