@@ -3,6 +3,7 @@
 
 #include "garage/UI_CarSelect.h"
 #include "garage/UI_Upgrades.h"
+#include "multiplayer/UIMP_ModesGame.h"
 
 #include "online/ABController.h"
 #include "online/ABTest.h"
@@ -70,6 +71,17 @@ void GarageLinks::LeagueRewardSetup() { Log::Debug("GarageLinks: no league rewar
 
 void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
 
-bool GarageLinks::ModesWindowOpen() { return false; }
+bool GarageLinks::ModesWindowOpen() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  return panel != nullptr && panel->gameObject != nullptr && panel->gameObject->ActiveInHierarchy();
+}
 
-void GarageLinks::ModesWindowBackToRoomChoice() { Log::Debug("GarageLinks: no multiplayer modes window"); }
+void GarageLinks::ModesWindowBackToRoomChoice() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  if (panel == nullptr) {
+    Log::Debug("GarageLinks: no multiplayer modes window");
+    return;
+  }
+  if (panel->go_Connecting) panel->go_Connecting->SetActive(false);
+  if (panel->go_SelectRoom) panel->go_SelectRoom->SetActive(true);
+}
