@@ -13,6 +13,8 @@
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
+#include "career/DailyModeController.h"
+#include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -158,7 +160,11 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
 void RunJob::DriveStep() {
   ResultBlock::Watch();
   const LevelController* run = LevelController::instance;
-  const bool running = run != nullptr && !run->IsRunEnded();
+  const DailyModeController* daily = DailyModeController::instance;
+  // A daily run goes on from the mode car's arrival to its one end.
+  const bool dailyRunning = DailyMode_LevelController::instance && DailyModeController::ModeCar() != nullptr &&
+                            daily != nullptr && !daily->isFinish;
+  const bool running = (run != nullptr && !run->IsRunEnded()) || dailyRunning;
   if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
     if (running) {
       input->Gas()->Press();

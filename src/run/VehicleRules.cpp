@@ -1,5 +1,7 @@
 #include "run/VehicleRules.h"
 
+#include "career/DailyModeController.h"
+
 #include "core/CarSettings.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
@@ -215,6 +217,8 @@ void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
 void VehicleRules::FuelStep(float dt, float effectiveThrottle) {
   if (isBot || mp) return;
   if (BonusController::IsBonus("Fuel")) return;
+  // A daily run's rules, once set up, burn no fuel.
+  if (const DailyModeController* daily = DailyModeController::instance; daily != nullptr && daily->isMode) return;
   fuel -= dt * BurnRate(effectiveThrottle, coef4level);
 }
 
