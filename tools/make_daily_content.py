@@ -312,9 +312,9 @@ def scenes():
     out["daily_cargo"] = scene("daily_cargo", {"type": "DailyMode_Cargo"},
                                extra=[box("CargoLimit", [FINISH_X / 2, -3, 0], [900, 4, 60], trigger=True,
                                           components=[{"type": "CargoLimit"}])])
-    bumps = [[-60, 0], [60, 0], [80, 3], [95, 0], [150, 0], [170, 3], [185, 0], [FINISH_X + 80, 0]]
+    bumps = [[-60, 0], [60, 0], [85, 1.5], [110, 0], [150, 0], [175, 1.5], [200, 0], [FINISH_X + 80, 0]]
     out["daily_gravity"] = scene("daily_gravity", {"type": "DailyMode_Gravity", "gravity": [0, -3.27, 0]},
-                                 points=bumps)
+                                 points=FLAT)
     out["daily_armageddon"] = scene("daily_armageddon", {"type": "DailyMode_Armageddon", "meteor": "DM_Meteor",
                                                          "trParent_CrashObj": ref("Meteors")},
                                     extra=[obj("Meteors", active=False)])
@@ -330,6 +330,8 @@ def scenes():
         obj("Ball", [{"type": "Rigidbody", "mass": 20, "drag": 0.2, "angularDrag": 0.2},
                      {"type": "SphereCollider", "radius": 1.0, "material": "Rubber"},
                      {"type": "Renderer", "materialName": "Crate"}, {"type": "Ball"}], position=[12, 1.1, 0]),
+        # The pitch: a flat slab under the ball, which rolls on boxes.
+        box("Pitch", [FINISH_X / 2, -0.5, 0], [FINISH_X + 140, 1, 30]),
         box("Goal", [FINISH_X - 60, 8, 0], [4, 20, 30], trigger=True,
             components=[{"type": "DailyMode_Checkpoint", "isFinish": True}]),
     ])

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "core/Loading.h"
+#include "core/stores/SettingsStore.h"
 #include "app/HeadlessRun.h"
 #include "app/LocationChoice.h"
 #include "app/JobTimings.h"
@@ -103,6 +105,16 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
   timings.End("storage open");
+  // A play script plays a player who has been through the first-run tutorial,
+  // unless it says "# new player" or its own storage already holds a tutorial flag.
+  if (options.mode == AppOptions::Mode::Play && !PlayScript::IsNewPlayer(options.playScript)) {
+    const std::string first = Loading::TutorialKey("level_1"), second = Loading::TutorialKey("level_2");
+    if (!SettingsStore::HasKey(first) && !SettingsStore::HasKey(second)) {
+      SettingsStore::SetInt(first, 1);
+      SettingsStore::SetInt(second, 1);
+      SettingsStore::Save();
+    }
+  }
   // A given start time holds the device clock (and so the world clock's first
   // answer) there before boot; from then on each frame moves it on.
   // A play script holds it too, so it repeats: at its leading `clock set`, else now.
@@ -236,6 +248,8 @@ int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& e
 }
 
 int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  // A new player's start hands over to the first-run tutorial: it is played first.
+  if (std::optional<std::string> tutorial = RunJob::DriveTutorial(options.maxRunSeconds)) out << *tutorial << "\n";
   for (int i = 0; i < options.runs; ++i) {
     std::string error;
     std::optional<RunJobReport> report;

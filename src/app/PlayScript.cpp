@@ -22,6 +22,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -611,4 +612,15 @@ void PlayScript::FixClocks(const std::optional<std::vector<PlayStep>>& steps) {
       }
   }
   DeviceClock::SetFixed(static_cast<int64_t>(std::time(nullptr)));
+}
+
+bool PlayScript::IsNewPlayer(const std::string& path) {
+  if (path == "-") return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "# new player") return true;
+  }
+  return false;
 }

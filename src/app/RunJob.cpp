@@ -14,6 +14,8 @@
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
 #include "career/DailyModeController.h"
+#include "career/TutorialController.h"
+#include "platform/ui.h"
 #include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
@@ -183,3 +185,35 @@ void RunJob::DriveStep() {
 }
 
 std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r); }
+
+namespace {
+
+// A finger on the gas and on whichever tutorial button is up and answering.
+void TutorialDriveStep() {
+  RunJob::DriveStep();
+  for (const char* path : {"Tutorial/Step1/btnNext", "Tutorial/Step2/btnSkip", "Tutorial/Step3/btnNext",
+                           "Tutorial/Step4/btnNext", "Tutorial/Step5/btnNext", "Tutorial/StepDead/btnNext",
+                           "LevelUI/HUD/ExitSlowMo"}) {
+    const std::string p(path);
+    GameObject* root = GameObject::Find(p.substr(0, p.find('/')));
+    Transform* at = root != nullptr ? root->transform->Find(p.substr(p.find('/') + 1)) : nullptr;
+    Button* button = at != nullptr ? at->gameObject->GetComponent<Button>() : nullptr;
+    if (button != nullptr && at->gameObject->ActiveInHierarchy() && button->IsInteractable()) button->Click();
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> RunJob::DriveTutorial(double maxSeconds) {
+  const TutorialController* tutorial = TutorialController::instance;
+  if (tutorial == nullptr || !tutorial->isTutorial || SceneManager::GetActiveScene().name != tutorial->levelName_1)
+    return std::nullopt;
+  const int before = ProgressStore::GetInt("money", 0);
+  Engine::SetInputHook(TutorialDriveStep);
+  const bool back = Engine::RunUntil([] { return SceneManager::GetActiveScene().name == "menu"; }, maxSeconds);
+  Engine::SetInputHook({});
+  if (!back) return std::string("tutorial: level_1 not done");
+  // The showroom pays the tutorial's money when it starts.
+  Engine::RunSeconds(1);
+  return fmt::format("tutorial: level_1 done, +{} money", ProgressStore::GetInt("money", 0) - before);
+}

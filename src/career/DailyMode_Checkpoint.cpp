@@ -23,8 +23,9 @@ void DailyMode_Checkpoint::OnTriggerEnter(Collider& other) {
   DailyModeController* service = DailyModeController::instance;
   const DailyModeData* today = service != nullptr ? service->TodayData() : nullptr;
   if (today != nullptr && today->mode == DailyModeType::Football) {
-    // Only the ball scores; the car drives through the goal.
-    if (other.gameObject->GetComponentInParent<Ball>() != nullptr) Finishing();
+    // Only the ball scores, and only in a goal: the car drives through, and a ball
+    // lost into a fall zone wins nothing.
+    if (isFinish && other.gameObject->GetComponentInParent<Ball>() != nullptr) Finishing();
     return;
   }
   const Transform* root = other.transform->Root();

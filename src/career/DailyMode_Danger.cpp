@@ -36,6 +36,7 @@ void DailyMode_Danger::Update() {
 }
 
 void DailyMode_Danger::Step(float dt, float speedKmh) {
+  if (const DailyModeController* service = DailyModeController::instance; service != nullptr && service->isFinish) return;
   if (!isCanCheckSpeed) {
     // The grace after the car appears.
     if (timerSpeedUp > 0) timerSpeedUp -= dt;

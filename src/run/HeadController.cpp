@@ -1,5 +1,7 @@
 #include "run/HeadController.h"
 
+#include "career/TutorialController.h"
+#include "career/UI_Tutorial.h"
 #include "career/Cargo.h"
 #include "career/DailyModeController.h"
 #include "career/DailyMode_Circus.h"
@@ -67,7 +69,7 @@ bool HeadController::IsIgnoredHit(int layer, const GameObject* hitObject) {
   for (const Transform* t = hitObject->transform; t != nullptr; t = t->Parent()) {
     const GameObject* go = t->gameObject;
     if (go->GetComponent<CheckPoint>() != nullptr || go->GetComponent<Elevator>() != nullptr ||
-        go->GetComponent<Cargo>() != nullptr)
+        go->GetComponent<Cargo>() != nullptr || go->GetComponent<TutorialCheckpoint>() != nullptr)
       return true;
   }
   return false;
@@ -123,7 +125,15 @@ void HeadController::HeadHit(bool hit, int layer, GameObject* hitObject) {
     ReleaseWinch();
     return;
   }
-  if (!isGodMode) Crash();
+  if (!isGodMode) {
+    // The tutorial's crash rolls the lesson back instead of ending the run.
+    TutorialController* tutorial = TutorialController::instance;
+    if (tutorial != nullptr && tutorial->isCanTutor() && tutorial->isCanRespawnInTutorPoint()) {
+      tutorial->StepDead();
+      return;
+    }
+    Crash();
+  }
   isCanAddTrickFlip = false;
   isCollideHead = true;
   ReleaseWinch();
@@ -201,7 +211,8 @@ void HeadController::StuckStep(float dt, float speed, const MP_Car* car) {
 }
 
 void HeadController::Step(float dt) {
-  isGodMode = BonusController::IsBonus("GodMode");
+  const TutorialController* tutorial = TutorialController::instance;
+  isGodMode = BonusController::IsBonus("GodMode") || (tutorial != nullptr && tutorial->IsGodMode(sceneName));
   if (wasCrash) return;
   if (!trParent) trParent = transform->Root();
   if (!trParent) return;
