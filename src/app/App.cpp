@@ -154,8 +154,13 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (!startReport.str().empty()) Log::Info("dustline: {}", startReport.str());
     timings.End("boot to menu");
     if (code == kExitOk) {
-      if (options.mode == AppOptions::Mode::Play) code = RunPlay(steps, services, out, err);
-      else code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+      if (options.mode == AppOptions::Mode::Play) {
+        code = RunPlay(steps, services, out, err);
+      } else {
+        // A new player's start hands over to the first-run tutorial: it is played first.
+        if (std::optional<std::string> tutorial = RunJob::DriveTutorial(options.maxRunSeconds)) out << *tutorial << "\n";
+        code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+      }
     }
     timings.Begin();
     // The world's queue of service answers goes with it: the last save push of
@@ -248,8 +253,6 @@ int App::RunLevels(const AppOptions& options, std::ostream& out, std::ostream& e
 }
 
 int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  // A new player's start hands over to the first-run tutorial: it is played first.
-  if (std::optional<std::string> tutorial = RunJob::DriveTutorial(options.maxRunSeconds)) out << *tutorial << "\n";
   for (int i = 0; i < options.runs; ++i) {
     std::string error;
     std::optional<RunJobReport> report;

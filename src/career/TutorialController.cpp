@@ -229,6 +229,12 @@ void TutorialController::OnSceneLoaded(const std::string& sceneName) {
       }
     }
   }
+  // A tutorial level without its hint panels cannot teach: its run is a plain run.
+  if (isTutorial && (sceneName == levelName_1 || sceneName == levelName_2) && !UI_Tutorial::instance) {
+    Log::Warning("TutorialController: {} has no tutorial hints; the tutorial is off for this run", sceneName);
+    isTutorial = false;
+    return;
+  }
   if (isTutorial) return;
   if (sceneName == levelName_1 || sceneName == levelName_2) {
     Log::Debug("Загрузили сцену: {}", sceneName);
