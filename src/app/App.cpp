@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "career/TutorialController.h"
 #include "core/Loading.h"
 #include "core/stores/SettingsStore.h"
 #include "app/HeadlessRun.h"
@@ -257,6 +258,10 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     std::string error;
     std::optional<RunJobReport> report;
     const auto loadStart = std::chrono::steady_clock::now();
+    // The tutorial's second lesson waits for its level: did this run teach it?
+    const TutorialController* tutorial = TutorialController::instance;
+    const bool lessonDue = tutorial != nullptr && tutorial->isTutorial &&
+                           SettingsStore::GetInt(Loading::TutorialKey(tutorial->levelName_2), 0) == 0;
     if (LocationRunJob::Start(options.location, &error)) {
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
@@ -269,6 +274,9 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
+    if (lessonDue && TutorialController::instance &&
+        SettingsStore::GetInt(Loading::TutorialKey(TutorialController::instance->levelName_2), 0) == 1)
+      out << "tutorial: " << TutorialController::instance->levelName_2 << " done\n";
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     AddRunTimings(*report);
     out << RunJob::Format(*report);

@@ -62,6 +62,10 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
   return report;
 }
 
+namespace {
+void TutorialDriveStep();
+}  // namespace
+
 std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
   const std::string level = SceneManager::GetActiveScene().name;
   if (!LevelController::instance) {
@@ -71,7 +75,8 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
 
   const ResultBlock::Before before = ResultBlock::Take(level);
   const auto driveStart = std::chrono::steady_clock::now();
-  Engine::SetInputHook(DriveStep);
+  // The scripted player also answers the tutorial's hints where a lesson runs.
+  Engine::SetInputHook(TutorialDriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
   const double driven = static_cast<double>(Time::frameCount - framesBefore) * Engine::kFrameSeconds;
@@ -188,9 +193,16 @@ std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r
 
 namespace {
 
-// A finger on the gas and on whichever tutorial button is up and answering.
+// A finger on the gas and on whichever tutorial button is up and answering; in
+// the pitch lesson (step 10) the foot is off the gas, and the exit button goes on.
 void TutorialDriveStep() {
-  RunJob::DriveStep();
+  const TutorialController* tutorial = TutorialController::instance;
+  MobileInputController* input = MobileInputController::instance;
+  if (tutorial != nullptr && tutorial->isTutorial && tutorial->step == 10 && input != nullptr && input->Gas() != nullptr) {
+    input->Gas()->Release();
+  } else {
+    RunJob::DriveStep();
+  }
   for (const char* path : {"Tutorial/Step1/btnNext", "Tutorial/Step2/btnSkip", "Tutorial/Step3/btnNext",
                            "Tutorial/Step4/btnNext", "Tutorial/Step5/btnNext", "Tutorial/StepDead/btnNext",
                            "LevelUI/HUD/ExitSlowMo"}) {

@@ -190,8 +190,8 @@ void VehicleRules::Update() {
 void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
   // Righted by the god-mode booster, and by the tutorial outside its air lesson.
   const TutorialController* tutorial = TutorialController::instance;
-  const bool tutorialOn = tutorial != nullptr && tutorial->isTutorial;
-  if (tutorialOn ? !tutorial->IsOverturnReset() : !BonusController::IsBonus("GodMode")) return;
+  const bool tutorialReset = tutorial != nullptr && tutorial->IsOverturnReset();
+  if (!tutorialReset && !BonusController::IsBonus("GodMode")) return;
   Rigidbody* body = Body();
   if (speedKmh >= 5 || (body != nullptr && body->isKinematic) || !IsOverturned(rollDegrees)) return;
   // The timer is cleared only by a reset, not when the car rights itself.
