@@ -10,7 +10,11 @@
 #include "core/stores/SettingsStore.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "platform/physics.h"
+#include "run/LevelController.h"
+#include "run/TrickDetect.h"
 #include "run/UI_Controller.h"
+#include "run/VehicleRules.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +195,50 @@ TEST_F(TutorialTest, TheSkipButtonAnswersAfterASecondOfGameTime) {
   EXPECT_FALSE(skip->stepSkip->IsInteractable());
   skip->Step(0.2f);
   EXPECT_TRUE(skip->stepSkip->IsInteractable());
+}
+
+TEST_F(TutorialTest, SlowMotionEasesDownAndBackAndTheLessonHoldsTheCar) {
+  InScene("level_2");
+  GameObject* car = GameObject::Create("Car");
+  car->tag = "Player";
+  car->AddComponent<Rigidbody>();
+  auto* rules = car->AddComponent<VehicleRules>();
+  tutorial->isTutorial = true;
+  tutorial->step = 5;
+  tutorial->NextStep();  // hint 3 in slow motion
+  for (int i = 0; i < 400 && Time::timeScale > 0.001f; ++i) tutorial->Step(Time::timeScale / 60);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
+  EXPECT_TRUE(tutorial->pid);  // the car is held upright while the lessons run
+  EXPECT_EQ(rules->Body()->interpolation, RigidbodyInterpolation::Interpolate);
+  tutorial->NextStep();  // 7: slow motion off
+  for (int i = 0; i < 2000 && Time::timeScale < 1; ++i) tutorial->Step(Time::timeScale / 60);
+  EXPECT_EQ(Time::timeScale, 1);
+  // The quiet steps: no fuel at 10, no tricks at 10 and 11.
+  tutorial->step = 10;
+  EXPECT_TRUE(tutorial->IsFuelPaused());
+  EXPECT_TRUE(tutorial->IsTrickPaused());
+  const float fuel = rules->fuel = 30;
+  rules->FuelStep(1, 1);
+  EXPECT_EQ(rules->fuel, fuel);
+  tutorial->step = 5;
+  rules->FuelStep(1, 1);
+  EXPECT_LT(rules->fuel, fuel);
+}
+
+TEST_F(TutorialTest, ARestartRearmsTheTriggersAndStartsTheLevelsPartAgain) {
+  InScene("level_2");
+  auto* level = GameObject::Create("Level")->AddComponent<LevelController>();
+  level->tutorialCheckpoints = GameObject::Create("TutorialTriggers");
+  auto* trigger = GameObject::Create("Hint3", level->tutorialCheckpoints->transform)->AddComponent<TutorialCheckpoint>();
+  trigger->isActive = false;
+  tutorial->isTutorial = true;
+  for (auto [from, to] : {std::pair{7, 5}, {2, 1}}) {
+    tutorial->step = from;
+    tutorial->ResetTutorial();
+    EXPECT_EQ(tutorial->step, to) << from;
+    EXPECT_TRUE(trigger->isActive);
+    trigger->isActive = false;
+  }
 }
 
 }  // namespace
