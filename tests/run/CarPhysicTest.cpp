@@ -4,6 +4,7 @@
 #include "RunFixture.h"
 
 #include "platform/vehicle.h"
+#include "core/CarSettings.h"
 #include "run/CarPhysicController.h"
 #include "run/HealthController.h"
 
@@ -57,6 +58,23 @@ TEST_F(PresetCar, CargoWithoutACargoPresetChangesNothing) {
   vehicle->engineTorque = 600;  // an upgrade
   presets->SetPhysic(CarPhysicType::Cargo);
   EXPECT_FLOAT_EQ(vehicle->engineTorque, 600);
+  EXPECT_FLOAT_EQ(rules->fuel, 12);
+}
+
+TEST_F(PresetCar, TheHpQuestLoadsTheCargoPresetAndDropsItOnceWhenTheCargoIsLost) {
+  Make(true);
+  vehicle->gameObject->AddComponent<CarSettings>();
+  auto* cargo = vehicle->gameObject->AddComponent<HealthController>();
+  cargo->Init();
+  EXPECT_FLOAT_EQ(vehicle->engineTorque, 400);  // Cargo on
+  cargo->isCan = true;
+  cargo->hp = 10;
+  rules->fuel = 12;
+  cargo->Hit(20);  // the cargo is lost: Default back with a full tank
+  EXPECT_FLOAT_EQ(vehicle->engineTorque, 450);
+  EXPECT_FLOAT_EQ(rules->fuel, 60);
+  rules->fuel = 12;
+  cargo->Hit(20);  // a later knock changes nothing more
   EXPECT_FLOAT_EQ(rules->fuel, 12);
 }
 
