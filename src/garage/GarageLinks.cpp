@@ -1,10 +1,13 @@
 #include "garage/GarageLinks.h"
 
+#include "garage/SocialRewardController.h"
+#include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
 
 #include "online/ABController.h"
 #include "online/ABTest.h"
 #include "platform/log.h"
+#include "rewards/RouletteDRController.h"
 
 void GarageLinks::PlaySound(const std::string& name) { Log::Debug("GarageLinks: sound \"{}\"", name); }
 
@@ -41,13 +44,26 @@ void GarageLinks::SetStarterOfferTest() {
   Log::Debug("GarageLinks: no starter-offer controller for the window-offer test");
 }
 
-void GarageLinks::SocialCheckActive() { Log::Debug("GarageLinks: no social reward panels"); }
+void GarageLinks::SocialCheckActive() {
+  if (SocialRewardController::instance) SocialRewardController::instance->CheckActive();
+}
+
+void GarageLinks::Purchase(const std::string& productId) {
+  // The store's purchase request comes with the product catalogue.
+  Log::Debug("GarageLinks: no purchases service; {} not bought", productId);
+}
+
+void GarageLinks::RestorePurchases() { Log::Debug("GarageLinks: no purchases service; nothing restored"); }
 
 void GarageLinks::LeagueNewSetup() { Log::Debug("GarageLinks: no new-league popup to fill"); }
 
 void GarageLinks::LeagueRewardSetup() { Log::Debug("GarageLinks: no league reward window to fill"); }
 
-void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
+void GarageLinks::PrizeWheelWindow() {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (!RouletteDRController::instance || !hub) return;
+  UI_Garage_controller::SetShown(hub->winRouletteDR, true);
+}
 
 bool GarageLinks::ModesWindowOpen() { return false; }
 
