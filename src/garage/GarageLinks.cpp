@@ -1,4 +1,5 @@
 #include "garage/GarageLinks.h"
+#include "shop/IAPManager.h"
 
 #include "garage/SocialRewardController.h"
 #include "garage/UI_Garage_controller.h"
@@ -32,11 +33,14 @@ void GarageLinks::CameraHints(float distance, float height, float heightOffset) 
 }
 
 std::string GarageLinks::PriceID(const std::string& productId) {
+  if (IAPManager::instance) return IAPManager::instance->GetPriceID(productId);
   Log::Debug("GarageLinks: no store price for {}", productId);
   return "N/A";
 }
 
-std::string GarageLinks::PriceMaps() { return PriceID("MAPS"); }
+std::string GarageLinks::PriceMaps() {
+  return IAPManager::instance ? IAPManager::instance->GetPriceMaps() : PriceID("MAPS");
+}
 
 void GarageLinks::SetStarterOfferTest() {
   if (ABController::instance == nullptr || ABController::instance->GetAppliedTest(ABTest_Type::WindowOffer) == nullptr)
@@ -49,11 +53,20 @@ void GarageLinks::SocialCheckActive() {
 }
 
 void GarageLinks::Purchase(const std::string& productId) {
-  // The store's purchase request comes with the product catalogue.
+  if (IAPManager::instance) {
+    IAPManager::instance->OnPurchaseClicked(productId, false);
+    return;
+  }
   Log::Debug("GarageLinks: no purchases service; {} not bought", productId);
 }
 
-void GarageLinks::RestorePurchases() { Log::Debug("GarageLinks: no purchases service; nothing restored"); }
+void GarageLinks::RestorePurchases() {
+  if (IAPManager::instance) {
+    IAPManager::instance->RestorePurchases();
+    return;
+  }
+  Log::Debug("GarageLinks: no purchases service; nothing restored");
+}
 
 void GarageLinks::LeagueNewSetup() { Log::Debug("GarageLinks: no new-league popup to fill"); }
 
