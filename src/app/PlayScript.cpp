@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/engine/PointerInput.h"
+#include "platform/render/AudioLog.h"
 #include "platform/host_config.h"
 #include "platform/ui.h"
 #include "run/LevelController.h"
@@ -183,6 +184,18 @@ std::string Drag(PlayScript&, const PlayStep& step, std::ostream&) {
     Touch([&] { PointerInput::Move(at); });
   }
   Touch([&] { PointerInput::Up(*to); });
+  return "";
+}
+
+// The sounds played since the last `sounds` step: object, clip, volume.
+std::string Sounds(PlayScript&, const PlayStep&, std::ostream& out) {
+  static size_t printed = 0;
+  const auto& all = AudioLog::Entries();
+  if (printed > all.size()) printed = 0;  // the log was cleared or cut since
+  for (size_t i = printed; i < all.size(); ++i)
+    out << fmt::format("{} {} {:.2f}\n", all[i].path, all[i].clip, all[i].volume);
+  if (printed == all.size()) out << "no sounds\n";
+  printed = all.size();
   return "";
 }
 
@@ -455,6 +468,7 @@ const std::vector<PlayScript::StepKind>& PlayScript::Steps() {
       {"tap", "tap PATH", 1, 1, false, Tap},
       {"slide", "slide PATH VALUE", 2, 2, false, Slide},
       {"drag", "drag PATH X1,Y1 X2,Y2 SECONDS", 4, 4, false, Drag},
+      {"sounds", "sounds", 0, 0, false, Sounds},
       {"type", "type PATH TEXT", 1, 2, true, Type},
       {"choose", "choose PATH INDEX", 2, 2, false, Choose},
       {"scroll", "scroll PATH INDEX", 2, 2, false, Scroll},

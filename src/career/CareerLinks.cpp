@@ -3,6 +3,7 @@
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
 #include "career/UI_Locations.h"
+#include "core/AudioController.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
 #include "core/CheckInternet.h"
@@ -178,8 +179,7 @@ std::string CareerLinks::Localised(const std::string& key) {
 }
 
 void CareerLinks::PlayClick() {
-  // Interface sounds come with the sound service.
-  Log::Debug("CareerLinks: no sound service; \"click\" not played");
+  if (AudioController::instance) AudioController::instance->Play("click");
 }
 
 void CareerLinks::ShowEndOfLocationAd() {

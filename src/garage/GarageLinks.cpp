@@ -1,6 +1,7 @@
 #include "garage/GarageLinks.h"
-#include "shop/IAPManager.h"
 
+#include "core/AudioController.h"
+#include "core/SoundSettings.h"
 #include "garage/SocialRewardController.h"
 #include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
@@ -9,10 +10,13 @@
 #include "online/ABTest.h"
 #include "platform/log.h"
 #include "rewards/RouletteDRController.h"
+#include "shop/IAPManager.h"
 
-void GarageLinks::PlaySound(const std::string& name) { Log::Debug("GarageLinks: sound \"{}\"", name); }
+void GarageLinks::PlaySound(const std::string& name) {
+  if (AudioController::instance) AudioController::instance->Play(name);
+}
 
-void GarageLinks::SetupVolume() { Log::Debug("GarageLinks: no engine sound service; volumes unchanged"); }
+void GarageLinks::SetupVolume() { BGSoundControll::SetupVolume(); }
 
 bool GarageLinks::CarouselExists() { return false; }
 
@@ -37,6 +41,8 @@ std::string GarageLinks::PriceID(const std::string& productId) {
   Log::Debug("GarageLinks: no store price for {}", productId);
   return "N/A";
 }
+
+std::string GarageLinks::PriceCar() { return IAPManager::instance ? IAPManager::instance->GetPrice() : "N/A"; }
 
 std::string GarageLinks::PriceMaps() {
   return IAPManager::instance ? IAPManager::instance->GetPriceMaps() : PriceID("MAPS");

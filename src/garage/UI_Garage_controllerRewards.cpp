@@ -211,5 +211,5 @@ void UI_Garage_controller::Restore() { GarageLinks::RestorePurchases(); }
 
 void UI_Garage_controller::SetPrice() {
   SetText(textPriceMaps, GarageLinks::PriceMaps());
-  SetText(priceCar, GarageLinks::PriceID("CARS"));
+  SetText(priceCar, GarageLinks::PriceCar());
 }

@@ -1,6 +1,7 @@
 #include "run/HeadController.h"
 
 #include "career/LocationsController.h"
+#include "core/AudioController.h"
 #include "core/stores/ProgressStore.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Events.h"
@@ -94,6 +95,7 @@ void HeadController::Crash() {
     level->crash = true;
     level->whyEnd = "crash";
   }
+  if (AudioController::instance) AudioController::instance->Play("scream");
   control = false;
   topDown = false;
   LocationsController* lc = LocationsController::instance;
