@@ -330,8 +330,6 @@ def scenes():
         obj("Ball", [{"type": "Rigidbody", "mass": 20, "drag": 0.2, "angularDrag": 0.2},
                      {"type": "SphereCollider", "radius": 1.0, "material": "Rubber"},
                      {"type": "Renderer", "materialName": "Crate"}, {"type": "Ball"}], position=[12, 1.1, 0]),
-        # The pitch: a flat slab under the ball, which rolls on boxes.
-        box("Pitch", [FINISH_X / 2, -0.5, 0], [FINISH_X + 140, 1, 30]),
         box("Goal", [FINISH_X - 60, 8, 0], [4, 20, 30], trigger=True,
             components=[{"type": "DailyMode_Checkpoint", "isFinish": True}]),
     ])

@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxTrackProfileAlgorithm.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ConvexTrackProfileAlgorithm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,14 @@ PhysicsWorld::PhysicsWorld() {
   boxOnGround = std::make_unique<BoxTrackProfileAlgorithm::CreateFunc>();
   dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_CONCAVE_SHAPE_TYPE, boxOnGround.get());
   dispatcher->registerCollisionCreateFunc(CUSTOM_CONCAVE_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE, boxOnGround.get());
+  // Every other convex shape meets its triangles; Bullet's own route would read the
+  // ground as a signed-distance shape and find nothing.
+  convexOnGround = std::make_unique<ConvexTrackProfileAlgorithm::CreateFunc>();
+  for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
+    if (type == BOX_SHAPE_PROXYTYPE) continue;
+    dispatcher->registerCollisionCreateFunc(type, CUSTOM_CONCAVE_SHAPE_TYPE, convexOnGround.get());
+    dispatcher->registerCollisionCreateFunc(CUSTOM_CONCAVE_SHAPE_TYPE, type, convexOnGround.get());
+  }
   broadphase = std::make_unique<btDbvtBroadphase>();
   // New pairs are looked for once per step in the broad phase pass, not again for every
   // moving body as its bounds change.

@@ -133,6 +133,7 @@ class PhysicsWorld {
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxOnGround;  // boxes against level ground
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> convexOnGround;  // spheres, capsules, hulls against it
   std::unique_ptr<PairFilter> filter;
   std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -13,6 +13,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -119,6 +120,63 @@ INSTANTIATE_TEST_SUITE_P(Ground, CrateRests,
                          ::testing::Values(RestCase{"Flat", -10}, RestCase{"Slope", 5}, RestCase{"Crest", 10.1f},
                                            RestCase{"Drop", 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Distance from (x, y) to the nearest point of a line of straight pieces.
+float DistanceToLine(const std::vector<Vector2>& p, Vector2 c) {
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const Vector2 d = p[i + 1] - p[i];
+    const float t = std::clamp(((c.x - p[i].x) * d.x + (c.y - p[i].y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+    best = std::min(best, (c - (p[i] + d * t)).Magnitude());
+  }
+  return best;
+}
+
+struct RoundCase {
+  const char* name;
+  bool capsule;  // else a ball
+  std::vector<Vector2> line;
+  Vector3 start;
+  const char* material;
+};
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundBodyRests : public GroundFixture, public ::testing::WithParamInterface<RoundCase> {};
+
+// Balls and capsules meet level ground through the triangles near them; a ball once
+// found no contact there at all and fell through a flat two-point line.
+TEST_P(RoundBodyRests, OnTheLineAndTouchesIt) {
+  const RoundCase& c = GetParam();
+  Ground(c.line, 30);
+  GameObject* go = GameObject::Create(c.name);
+  go->transform->SetPosition(c.start);
+  constexpr float r = 0.5f;
+  if (c.capsule) {
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->radius = r;
+    capsule->height = 2.5f;
+    capsule->direction = 0;  // lying along the line
+  } else {
+    go->AddComponent<SphereCollider>()->radius = r;
+  }
+  if (*c.material) go->GetComponent<Collider>()->SetMaterial(c.material);
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetMass(20);
+  Engine::RunSeconds(3);
+  const Vector3 p = body->Position();
+  ASSERT_GT(p.y, HeightAt(c.line, p.x)) << "fell through, at " << p.y;
+  EXPECT_NEAR(DistanceToLine(c.line, {p.x, p.y}), r, 0.03f) << "at x " << p.x << " y " << p.y;
+  EXPECT_EQ(PhysicsWorld::Current().Pairs().size(), 1u);  // its contact is reported too
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ground, RoundBodyRests,
+    ::testing::Values(RoundCase{"BallOnALongFlat", false, {{-60, 0}, {340, 0}}, {12, 1.1f, 0}, ""},
+                      RoundCase{"BouncyBallDropped", false, {{-60, 0}, {340, 0}}, {12, 4, 0}, "Rubber"},
+                      RoundCase{"BallRollingDownhill", false, {{-20, 4}, {20, -3}, {60, -3}}, {-10, 3.5f, 0}, ""},
+                      RoundCase{"BallOverManyShortPieces", false, UnevenProfile(), {3, 1, 0}, ""},
+                      RoundCase{"CapsuleOnAFlat", true, {{-20, 0}, {20, 0}}, {0, 1, 0}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GroundFixture, NothingBesideTheDepthTouchesIt) {
   Ground({{-20, 0}, {20, 0}}, 4);
