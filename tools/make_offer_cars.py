@@ -18,6 +18,9 @@ TEMPLATES = ROOT / "data" / "templates"
 # The chassis each type copies: 0 SUV, 1 truck, 2 tractor, 3 military.
 CHASSIS = {0: "DuneRunner", 1: "HaulTruck", 2: "FieldTractor", 3: "ArmyRover"}
 
+# The wheel each type wears (its disks and tyres): SUVs theirs, every other type the truck's.
+WHEEL = {0: "Wheel_SUV", 1: "Wheel_Truck", 2: "Wheel_Truck", 3: "Wheel_Truck"}
+
 # name, type, colour
 CARS = [
     ("Sandking", 0, "#E0B040"),
@@ -54,7 +57,13 @@ LANGUAGES = ["ru", "de", "fr", "en", "es", "ja", "tr", "ko", "pl", "it", "pt"]
 def build(name, kind, colour):
     source = json.loads((TEMPLATES / (CHASSIS[kind] + ".json")).read_text(encoding="utf-8"))
     source["name"] = name
-    for component in source.get("components", []):
+    components = source.get("components", [])
+    wheels = [c for c in components if c.get("type") == "WheelsTiresCarController"]
+    if not wheels:
+        raise SystemExit("make_offer_cars: chassis " + CHASSIS[kind] + " has no WheelsTiresCarController")
+    for component in wheels:
+        component["wheel"] = WHEEL[kind]
+    for component in components:
         if component.get("type") != "CarSettings":
             continue
         component["name"] = name

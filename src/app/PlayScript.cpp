@@ -246,7 +246,7 @@ std::string Choose(PlayScript&, const PlayStep& step, std::ostream&) {
 }
 
 // A recycling strip jumps at once so the cell lands at the strip's start.
-std::string ScrollStrip(const PlayStep& step) {
+std::string Scroll(PlayScript&, const PlayStep& step, std::ostream&) {
   std::string why;
   auto* strip = FindOn<RecyclingListView>(step.args[0], why, "list view");
   if (!strip) return why;
@@ -257,23 +257,6 @@ std::string ScrollStrip(const PlayStep& step) {
   Ref<RecyclingListView> view(strip);
   Touch([&] {
     if (view) view->JumpToDataIndex(*i);
-  });
-  return "";
-}
-
-std::string Scroll(PlayScript&, const PlayStep& step, std::ostream&) {
-  if (ObjectPath::Found f = ObjectPath::Find(step.args[0]); f.object && f.object->GetComponent<RecyclingListView>())
-    return ScrollStrip(step);
-  std::string why;
-  auto* list = FindOn<ListView>(step.args[0], why, "list view");
-  if (!list) return why;
-  if (!list->IsActiveAndEnabled()) return fmt::format("'{}' is hidden", step.args[0]);
-  auto i = Whole(step.args[1]);
-  if (!i || *i < 0 || *i >= list->ItemCount())
-    return fmt::format("'{}' is not a row 0..{} of '{}'", step.args[1], list->ItemCount() - 1, step.args[0]);
-  Ref<ListView> view(list);
-  Touch([&] {
-    if (view) view->JumpTo(*i, false);
   });
   return "";
 }

@@ -1,4 +1,7 @@
 #include "garage/GarageLinks.h"
+#include "shop/BeginOfferController.h"
+#include "shop/IAPManager.h"
+#include "shop/UI_SingleShopController.h"
 
 #include "core/AudioController.h"
 #include "core/SoundSettings.h"
@@ -12,7 +15,6 @@
 #include "online/ABTest.h"
 #include "platform/log.h"
 #include "rewards/RouletteDRController.h"
-#include "shop/IAPManager.h"
 
 void GarageLinks::PlaySound(const std::string& name) {
   if (AudioController::instance) AudioController::instance->Play(name);
@@ -45,7 +47,11 @@ std::string GarageLinks::CarouselOfferCarName() {
 }
 
 void GarageLinks::OpenPackInfo(int packType) {
-  Log::Debug("GarageLinks: the shop has no pack information yet for pack type {}", packType);
+  if (UI_SingleShopController* shop = UI_SingleShopController::instance) {
+    shop->OpenPackInfo(packType);
+    return;
+  }
+  Log::Debug("GarageLinks: no shop window for the pack information of pack type {}", packType);
 }
 
 bool GarageLinks::CanAdvertUpgrade() { return UI_Upgrades::IsCanADUpgrade(); }
@@ -67,9 +73,14 @@ std::string GarageLinks::PriceMaps() {
 }
 
 void GarageLinks::SetStarterOfferTest() {
-  if (ABController::instance == nullptr || ABController::instance->GetAppliedTest(ABTest_Type::WindowOffer) == nullptr)
+  if (ABController::instance == nullptr) return;
+  const ABTest* test = ABController::instance->GetAppliedTest(ABTest_Type::WindowOffer);
+  if (test == nullptr) return;
+  if (BeginOfferController::instance == nullptr) {
+    Log::Debug("GarageLinks: no starter-offer controller for the window-offer test");
     return;
-  Log::Debug("GarageLinks: no starter-offer controller for the window-offer test");
+  }
+  BeginOfferController::instance->SetABTest(test);
 }
 
 void GarageLinks::SocialCheckActive() {

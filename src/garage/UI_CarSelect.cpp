@@ -139,13 +139,22 @@ void UI_CarSelect::Init() {
   for (int type = 0; type < 4; ++type) {
     const bool bought = type < static_cast<int>(packsNameInPrefs.size()) &&
                         ProgressStore::GetBool(packsNameInPrefs[static_cast<size_t>(type)], false);
-    if (bought) continue;
+    if (bought) {
+      // A pack bought from its button (the shop over the strip): its button goes with it.
+      if (type < static_cast<int>(btnBuyCarsPack.size()))
+        UI_Garage_controller::SetShown(btnBuyCarsPack[static_cast<size_t>(type)], false);
+      continue;
+    }
     if (const auto* cars = PackCars(type)) carOffers.insert(carOffers.end(), cars->begin(), cars->end());
   }
 
   // The free play of a locked car for an advert, under the free-car test.
   CarSettings* settings = CarSettings::instance;
   const std::string templateName = ShowroomTemplate();
+  // A shown car the player now owns (its pack just bought) wears no lock.
+  if (CarsList* list = CarsList::instance)
+    for (const auto& car : list->carsOpened)
+      if (CarsList::TemplateName(car.Get()) == templateName) UI_Garage_controller::SetShown(btnLock, false);
   const ABTest* test = ABController::instance ? ABController::instance->GetAppliedTest(ABTest_Type::FreeCar) : nullptr;
   UI_Garage_controller::SetShown(btnPlayOffer, test != nullptr && test->isActive && test->isAction() &&
                                                    !test->carName().empty() && test->carName() == templateName);

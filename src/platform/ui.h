@@ -236,33 +236,6 @@ class Panel : public Component {
 
 // --- lists and wheels ---
 
-// A list of many rows drawn with a few reused row objects: the game fills a
-// row when it comes into view. Headless, it tracks which rows are in view.
-class ListView : public Component {
- public:
-  int visibleRows = 5;
-  float jumpSeconds = 0.3f;
-  // Fills row object `row` with item `item`.
-  std::function<void(GameObject* row, int item)> fillRow;
-  void SetItemCount(int count);
-  int ItemCount() const { return itemCount; }
-  // The first item in view.
-  int FirstVisible() const { return firstVisible; }
-  // Scrolls so `item` is first in view; eased over jumpSeconds when `animate`.
-  void JumpTo(int item, bool animate = true);
-  // The reused row objects, children of this one (made from rowTemplate, or the
-  // first child used as the pattern).
-  std::string rowTemplate;
-  void Describe(FieldVisitor& f) override;
-
- private:
-  void Refill();
-  void EnsureRows();
-  int itemCount = 0;
-  int firstVisible = 0;
-  std::vector<Ref<GameObject>> rows;
-};
-
 // A long strip of cells of which only those in view exist: a delegate tells the
 // count, each cell's size and fills the cell for a data index; cells that leave
 // the view go back to a pool of their template and are handed out again. The

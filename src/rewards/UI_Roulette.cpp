@@ -43,6 +43,9 @@ UI_Roulette::~UI_Roulette() {
 void UI_Roulette::Describe(FieldVisitor& f) {
   f("isGarageRoulette", isGarageRoulette);
   f("list", list);
+  f("cellTemplate", cellTemplate);
+  f("cellSize", cellSize);
+  f("hScrollerTweenType", hScrollerTweenType);
   f("hScrollerTweenTime", hScrollerTweenTime);
   f("go_OpenBox", go_OpenBox);
   f("go_Roulette", go_Roulette);
@@ -57,12 +60,7 @@ void UI_Roulette::Describe(FieldVisitor& f) {
 
 void UI_Roulette::Awake() {
   instance = this;
-  if (list) {
-    Ref<UI_Roulette> self(this);
-    list->fillRow = [self](GameObject* row, int index) {
-      if (self) self->FillRow(row, index);
-    };
-  }
+  if (list) list->SetDelegate(this, this);
 }
 
 void UI_Roulette::OnEnable() {
@@ -97,11 +95,22 @@ void UI_Roulette::ShowProgress(bool fullWhenZero) {
   img_progress->SetFillAmount(fullWhenZero && box == 0 ? 1.0f : static_cast<float>(box) / 10.0f);
 }
 
-void UI_Roulette::FillRow(GameObject* row, int index) {
-  row->name = "Item " + std::to_string(index);
+int UI_Roulette::GetNumberOfCells(RecyclingListView&) {
   RouletteController* roulette = RouletteController::instance;
-  if (roulette == nullptr || index < 0 || index >= static_cast<int>(roulette->items.size())) return;
-  if (UI_RouletteItem* cell = row->GetComponent<UI_RouletteItem>()) cell->SetData(roulette->items[static_cast<size_t>(index)]);
+  return roulette != nullptr ? static_cast<int>(roulette->items.size()) : 0;
+}
+
+float UI_Roulette::GetCellViewSize(RecyclingListView&, int) { return cellSize; }
+
+ListViewCell* UI_Roulette::GetCellView(RecyclingListView& view, int dataIndex, int) {
+  ListViewCell* cell = view.GetCellView(cellTemplate);
+  if (cell == nullptr) return nullptr;
+  cell->gameObject->name = "Item " + std::to_string(dataIndex);
+  RouletteController* roulette = RouletteController::instance;
+  auto* item = dynamic_cast<UI_RouletteItem*>(cell);
+  if (item != nullptr && roulette != nullptr && dataIndex < static_cast<int>(roulette->items.size()))
+    item->SetData(roulette->items[static_cast<size_t>(dataIndex)]);
+  return cell;
 }
 
 void UI_Roulette::OpenBox() {
@@ -117,8 +126,8 @@ void UI_Roulette::OpenBox() {
   if (isGarageRoulette) {
     roulette->OpenBoxInGarage();
     if (list) {
-      list->SetItemCount(static_cast<int>(roulette->items.size()));
-      list->JumpTo(0, false);
+      list->ReloadData(0);
+      list->JumpToDataIndex(0, 0.5f, 0.5f, true, hScrollerTweenType, 0.1f);
     }
   } else {
     roulette->OpenBox();
@@ -153,10 +162,10 @@ void UI_Roulette::Spin() {
   ShowProgress(true);
   Show(go_RouletteBtnSpin, false);
   if (list) {
-    list->SetItemCount(static_cast<int>(roulette->items.size()));
+    list->SetDelegate(this, this);
+    list->ReloadData(0);
     // Centred on the winning cell.
-    list->jumpSeconds = hScrollerTweenTime;
-    list->JumpTo(roulette->randItemID - list->visibleRows / 2, true);
+    list->JumpToDataIndex(roulette->randItemID, 0.5f, 0.5f, true, hScrollerTweenType, hScrollerTweenTime);
   }
   rewardPending = true;
   Invoke("GetReward", hScrollerTweenTime);

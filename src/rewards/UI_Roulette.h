@@ -15,7 +15,7 @@
 struct RouletteItem;
 
 // One cell of the strip (data/templates/RouletteCell.json).
-class UI_RouletteItem : public Component {
+class UI_RouletteItem : public ListViewCell {
  public:
   Ref<Image> img;
   Ref<Text> txt;
@@ -23,7 +23,7 @@ class UI_RouletteItem : public Component {
   void Describe(FieldVisitor& f) override;
 };
 
-class UI_Roulette : public Component {
+class UI_Roulette : public Component, public ListViewDelegate {
  public:
   static inline Ref<UI_Roulette> instance;
 
@@ -39,7 +39,10 @@ class UI_Roulette : public Component {
 
   // --- designer fields ---
   bool isGarageRoulette = false;
-  Ref<ListView> list;  // the strip, one row per cell ("Item " + index)
+  Ref<RecyclingListView> list;  // the strip, one cell per item ("Item " + index)
+  std::string cellTemplate = "RouletteCell";
+  float cellSize = 200;
+  Ease hScrollerTweenType = Ease::InOutSine;
   float hScrollerTweenTime = 5.0f;
   Ref<GameObject> go_OpenBox, go_Roulette, go_RouletteBtnSpin, go_Reward;
   Ref<Image> img_progress, img_Reward;
@@ -70,9 +73,13 @@ class UI_Roulette : public Component {
 
   int boxesOpened = 0;
 
+  // --- the strip's cells: one per item of the chest ---
+  int GetNumberOfCells(RecyclingListView& view) override;
+  float GetCellViewSize(RecyclingListView& view, int dataIndex) override;
+  ListViewCell* GetCellView(RecyclingListView& view, int dataIndex, int cellIndex) override;
+
  private:
   void OpenBox();
-  void FillRow(GameObject* row, int index);
   void ShowProgress(bool fullWhenZero);
   bool rewardPending = false;
 };

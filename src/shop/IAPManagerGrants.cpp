@@ -125,6 +125,7 @@ void IAPManager::CompletePurchase(const StoreProduct& product) {
   if (UI_Garage_controller* hub = Hub()) UI_Garage_controller::SetShown(hub->btnDisableAds, !ProgressStore::GetBool("DisableAds", false));
   PlayerInfo::Load("");
   ShopLinks::RefreshAfterPurchase();
+  ShopLinks::RefreshCarousel();
   if (UI_SingleShopController::instance) UI_SingleShopController::instance->UpdateStatusCars();
   ProgressStore::SetInt("pays", ProgressStore::GetInt("pays", 0) + 1);
   ProgressStore::Save();

@@ -25,6 +25,12 @@ void ShopLinks::RefreshCarViews() {
   GarageLinks::CarouselSpin(-1);
 }
 
+// The request already refreshed the strip; a granted pack or car changes it again.
+void ShopLinks::RefreshCarousel() {
+  if (CarsList::instance) CarsList::instance->SetupCarsSorted();
+  GarageLinks::CarouselInit();
+}
+
 void ShopLinks::RefreshAfterPurchase() {
   if (GarageController::instance) GarageController::instance->GetUpgrade();
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->UpdateMPText();

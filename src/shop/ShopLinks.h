@@ -11,6 +11,7 @@ class ShopLinks {
   // --- the hub and the showroom ---
   static void HubSetPrice();               // levels unlock and car prices
   static void RefreshCarViews();           // showroom car and carousel after a buy request
+  static void RefreshCarousel();           // the car strip once a purchase is granted
   static void RefreshAfterPurchase();      // upgrades of the showroom car and the multiplayer top bar
   static void PlaySound(const std::string& name);
 

@@ -19,6 +19,7 @@
 #include "platform/reachability/LocalReachability.h"
 #include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/store/LocalStore.h"
 #include "platform/ui.h"
 
 #include <fmt/format.h>
@@ -40,6 +41,7 @@ struct HubSceneTest : ::testing::Test {
   void TearDown() override {
     Engine::Shutdown();
     Ads::Uninstall();
+    Store::Uninstall();
     DeviceStorage::SetCurrent(nullptr);
     storage.reset();
     Device::Reset();
@@ -199,6 +201,12 @@ TEST_F(HubSceneTest, CarStripHoldsTheCarsThePacksNotBoughtAndTwoTeasers) {
     first.Save();
     DeviceStorage::SetCurrent(nullptr);
   }
+  // Each pack its own price, so a label showing another pack's price shows up.
+  LocalStoreConfig prices;
+  for (const auto& [id, price] : {std::pair{"qz_suvs", "$3.99"}, std::pair{"qz_trucks", "$2.49"},
+                                  std::pair{"qz_tractors", "$1.49"}, std::pair{"qz_wars", "$4.49"}})
+    prices.prices[id] = StorePriceEntry{"", "", price, "USD", 1000000, true};
+  Store::Install(std::make_shared<LocalStore>(prices));
   Start();
   Engine::RunSeconds(3.5);
   Tap("Hub/winMain/btnGarage");
@@ -229,9 +237,18 @@ TEST_F(HubSceneTest, CarStripHoldsTheCarsThePacksNotBoughtAndTwoTeasers) {
   tapCell(sorted + 4, "Offer");
   EXPECT_EQ(Label("Hub/winCars/carName"), "HaulTruck");
   EXPECT_NE(GameObject::Find("Hub/winCars/carousel/btnLock"), nullptr);
-  EXPECT_EQ(Label("Hub/winCars/carousel/btnBuyCarsPack_TRUCKs/price"), "N/A");
+  EXPECT_EQ(Label("Hub/winCars/carousel/btnBuyCarsPack_TRUCKs/price"), "$2.49");
   EXPECT_EQ(GameObject::Find("Hub/winCars/carousel/btnBuyCarsPack_SUVs"), nullptr);
   EXPECT_EQ(ProgressStore::GetInt("currenCar", -1), stored);
+  // Its pack button opens the shop's cars tab on that pack's details.
+  Tap("Hub/winCars/carousel/btnBuyCarsPack_TRUCKs");
+  EXPECT_NE(GameObject::Find("Hub/winShop/cars"), nullptr);
+  EXPECT_EQ(Label("Hub/winShop/carPack/namePack"), "Truck pack");
+  EXPECT_EQ(Label("Hub/winShop/carPack/pricePack"), "$2.49");
+  EXPECT_NE(GameObject::Find("Hub/winShop/carPack/carsTrucks/HaulTruck"), nullptr);
+  EXPECT_EQ(GameObject::Find("Hub/winShop/carPack/carsSUVs/DuneRunner"), nullptr);
+  Tap("Hub/winShop/btnClose");
+  EXPECT_NE(GameObject::Find("Hub/winCars/carousel"), nullptr);  // back on the strip
 
   // A second tap on the same car does nothing until the window is shown again.
   tapCell(2, "Normal");

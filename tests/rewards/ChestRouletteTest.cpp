@@ -73,7 +73,8 @@ class ChestRouletteTest : public ::testing::Test {
   std::vector<std::string> RowNames() {
     std::vector<std::string> names;
     Transform* list = At("go_Roulette/List")->transform;
-    for (int i = 0; i < list->ChildCount(); ++i) names.push_back(list->GetChild(i)->gameObject->name);
+    for (int i = 0; i < list->ChildCount(); ++i)  // the cells in view; pooled ones are hidden
+      if (list->GetChild(i)->gameObject->ActiveSelf()) names.push_back(list->GetChild(i)->gameObject->name);
     return names;
   }
 

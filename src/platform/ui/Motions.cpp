@@ -65,65 +65,6 @@ void Panel::Describe(FieldVisitor& f) {
   f("fade", fade);
 }
 
-// --- list view ---
-
-void ListView::EnsureRows() {
-  if (!rows.empty()) return;
-  for (int i = 0; i < visibleRows; ++i) {
-    GameObject* row = nullptr;
-    if (!rowTemplate.empty()) row = Object::Instantiate(rowTemplate, transform);
-    else row = GameObject::Create(fmt::format("Row{}", i), transform);
-    if (row) rows.emplace_back(row);
-  }
-}
-
-void ListView::Refill() {
-  EnsureRows();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    GameObject* row = rows[i].Get();
-    if (!row) continue;
-    const int item = firstVisible + static_cast<int>(i);
-    const bool shown = item < itemCount;
-    row->SetActive(shown);
-    if (shown && fillRow) fillRow(row, item);
-  }
-}
-
-void ListView::SetItemCount(int count) {
-  itemCount = count < 0 ? 0 : count;
-  firstVisible = Mathf::ClampInt(firstVisible, 0, std::max(0, itemCount - visibleRows));
-  Refill();
-}
-
-void ListView::JumpTo(int item, bool animate) {
-  const int target = Mathf::ClampInt(item, 0, std::max(0, itemCount - visibleRows));
-  if (!animate || jumpSeconds <= 0) {
-    firstVisible = target;
-    Refill();
-    return;
-  }
-  Ref<ListView> self(this);
-  Tween::Value(fmt::format("list:{}", GetInstanceID()), static_cast<float>(firstVisible), static_cast<float>(target),
-               jumpSeconds)
-      .SetEase(Ease::OutCubic)
-      .SetOwner(this)
-      .OnUpdate([self](float v) {
-        if (!self) return;
-        const int at = Mathf::RoundToInt(v);
-        if (at != self->firstVisible) {
-          self->firstVisible = at;
-          self->Refill();
-        }
-      });
-}
-
-void ListView::Describe(FieldVisitor& f) {
-  f("visibleRows", visibleRows);
-  f("jumpSeconds", jumpSeconds);
-  f("rowTemplate", rowTemplate);
-}
-
 DUSTLINE_COMPONENT(Panel)
-DUSTLINE_COMPONENT(ListView)
 
 void LinkMotionComponents() {}
