@@ -11,6 +11,7 @@
 #include "platform/host_config.h"
 #include "platform/ui.h"
 #include "run/LevelController.h"
+#include "multiplayer/MP_UI.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
 
@@ -216,8 +217,11 @@ std::string Hold(PlayScript&, const PlayStep& step, std::ostream&) {
   else if (control == "brake") pedal = input->Brake();
   else if (control == "left") pedal = input->left.Get();
   else if (control == "right") pedal = input->right.Get();
-  else if (control == "nitro") return "this run has no nitro control";
-  else return fmt::format("'{}' is not one of gas, brake, left, right, nitro", control);
+  else if (control == "nitro") {
+    // Only a race's screen carries the nitro button.
+    if (!MP_UI::instance || !MP_UI::instance->btn_Nitro) return "this run has no nitro control";
+    pedal = MP_UI::instance->btn_Nitro.Get();
+  } else return fmt::format("'{}' is not one of gas, brake, left, right, nitro", control);
   if (!pedal || !pedal->gameObject->ActiveInHierarchy())
     return fmt::format("the {} control is not on the screen", control);
   Ref<PedalButton> held(pedal);

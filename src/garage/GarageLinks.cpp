@@ -1,6 +1,7 @@
 #include "garage/GarageLinks.h"
 
 #include "garage/UI_Upgrades.h"
+#include "multiplayer/UIMP_ModesGame.h"
 
 #include "online/ABController.h"
 #include "online/ABTest.h"
@@ -49,6 +50,8 @@ void GarageLinks::LeagueRewardSetup() { Log::Debug("GarageLinks: no league rewar
 
 void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
 
-bool GarageLinks::ModesWindowOpen() { return false; }
+bool GarageLinks::ModesWindowOpen() { return UIMP_ModesGame::instance && UIMP_ModesGame::instance->IsOpen(); }
 
-void GarageLinks::ModesWindowBackToRoomChoice() { Log::Debug("GarageLinks: no multiplayer modes window"); }
+void GarageLinks::ModesWindowBackToRoomChoice() {
+  if (UIMP_ModesGame::instance) UIMP_ModesGame::instance->BackToRoomChoice();
+}

@@ -1,6 +1,19 @@
 #include "multiplayer/MP_Car.h"
 
+#include "core/AllData.h"
+#include "core/CarData.h"
 #include "core/CarInfo.h"
+#include "core/ColorData.h"
+#include "core/DriverData.h"
+#include "core/FlagData.h"
+#include "core/PlayerInfo.h"
+#include "core/TextTokens.h"
+#include "core/UpgradeData.h"
+#include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Nitro.h"
+#include "platform/engine/ContentLoader.h"
+#include "platform/render.h"
+#include "run/StepInterpolation.h"
 #include "multiplayer/MP_Scene.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -14,6 +27,9 @@
 MP_Car::MP_Car() {
   RegisterMethod("Respawn", [this] { Respawn(); });
   RegisterMethod("HoldAfterFinish", [this] { SetKinematic(true); });
+  RegisterMethod("FixedInterpolationEnable", [this] { FixedInterpolationEnable(); });
+  RegisterMethod("SetupFlagInvoke", [this] { SetupFlagInvoke(); });
+  RegisterMethod("SetupCarInvoke", [this] { SetupCarInvoke(); });
 }
 
 void MP_Car::Update() {
@@ -49,11 +65,22 @@ void MP_Car::Finish() {
 }
 
 void MP_Car::Bang() {
+  // Every device shows the bang; only the owner takes the car off the track.
+  if (!explosion.empty() && ContentLoader::TemplateExists(explosion)) {
+    const Vector3 p = transform->Position();
+    const Quaternion r = transform->Rotation();
+    if (GameObject* effect = ContentLoader::InstantiateTemplate(explosion, &p, &r, nullptr)) Object::Destroy(effect, 3);
+  }
   if (!IsLocal() || isBang) return;
   isBang = true;
   SetKinematic(true);
   EnableDriving(gameObject, false);
+  if (auto* smoothing = gameObject->GetComponent<StepInterpolation>()) smoothing->SetEnabled(false);
   Invoke("Respawn", 1);
+}
+
+void MP_Car::FixedInterpolationEnable() {
+  if (auto* smoothing = gameObject->GetComponent<StepInterpolation>()) smoothing->SetEnabled(true);
 }
 
 void MP_Car::Respawn() {
@@ -71,6 +98,7 @@ void MP_Car::Respawn() {
   SetKinematic(false);
   EnableDriving(gameObject, true);
   isBang = false;
+  Invoke("FixedInterpolationEnable", 1);
 }
 
 int MP_Car::StuckStep(float dt) {
@@ -187,6 +215,77 @@ void MP_Car::SetupAsBot(const std::string& carName, VehicleRules* rules) {
   if (rules != nullptr) rules->isBot = true;
 }
 
+void MP_Car::SetupCar(const std::string& text, bool isLoad) {
+  if (text.empty()) {
+    if (isLoad && carInfo) carInfo = PlayerInfo::GetCarProgress(carInfo->carName, true);
+    SetupFlag(carInfo ? carInfo->flag_curr : nullptr);
+    SetupColor(carInfo && carInfo->color_curr ? carInfo->color_curr.get() : nullptr);
+    return;
+  }
+  setupText = text;
+  const std::vector<std::string> tokens = TextTokens::Split(text, ' ');
+  if (tokens.size() < 7) {
+    // Another device's text: too short to name a flag and a paint.
+    Log::Warning("MP_Car: a car record of {} tokens has no flag or paint", tokens.size());
+    flagData = nullptr;
+    SetupFlag(nullptr);
+    SetupColor(nullptr);
+    return;
+  }
+  AllData* data = AllData::Instance;
+  flagData = data && tokens[5] != "0" ? data->GetFlag(tokens[5]) : nullptr;
+  Invoke("SetupFlagInvoke", 1);
+  const auto colour = data && tokens[6] != "0" ? data->GetColor(tokens[6]) : nullptr;
+  SetupColor(colour.get());
+}
+
+void MP_Car::SetupFlagInvoke() {
+  if (flagGO) {
+    flagGO->SetActive(true);
+    flagGO->SetActive(false);
+  }
+  SetupFlag(flagData);
+}
+
+void MP_Car::SetupFlag(const std::shared_ptr<FlagData>& flag) {
+  if (flagGO) flagGO->SetActive(flag != nullptr);
+  if (flag && flagMesh) flagMesh->GetMaterial().SetTexture("_MainTex", flag->texture);
+}
+
+void MP_Car::SetupColor(const ColorData* colour) {
+  if (carMesh) carMesh->GetMaterial().SetColor("_Color", colour ? colour->color : colorDefault);
+}
+
+void MP_Car::SetupCarInvoke() {
+  const MP_Controller* race = MP_Controller::instance;
+  if (race && !race->enemy_setupCar.empty()) return SetupCar(race->enemy_setupCar, false);
+  Invoke("SetupCarInvoke", 1);
+}
+
+float MP_Car::EngineLimit(int base, float valKoef, int level) {
+  const int product = base * level;  // a whole number before the share
+  return float(base) + valKoef * float(product);
+}
+
+void MP_Car::SetupFromMPData() {
+  auto* controller = gameObject->GetComponent<VehicleController>();
+  const AllData* data = AllData::Instance;
+  if (!controller || !carData || !carInfo || !data) return;
+  if (data->upgradeEngine) controller->maxEngineRPM = EngineLimit(carData->engineBase, data->upgradeEngine->valKoef, carInfo->engine);
+  if (data->upgradeSpeed) controller->maxspeed = EngineLimit(carData->speedBase, data->upgradeSpeed->valKoef, carInfo->speed);
+}
+
+void MP_Car::SetupDriver(const std::shared_ptr<DriverData>& driver) {
+  // The bonuses add to the car's values: a repeated set-up must not stack them.
+  if (!driver || driverData) return;
+  driverData = driver;
+  if (auto* controller = gameObject->GetComponent<VehicleController>()) {
+    controller->maxEngineRPM += driver->change_Engine;
+    controller->maxspeed += driver->change_Speed;
+  }
+  if (auto* nitro = gameObject->GetComponent<MP_Nitro>()) nitro->timerApply_Max += driver->change_Nitro;
+}
+
 void MP_Car::Describe(FieldVisitor& f) {
   f("hasNetworkView", hasNetworkView);
   f("viewIsMine", viewIsMine);
@@ -195,6 +294,10 @@ void MP_Car::Describe(FieldVisitor& f) {
   f("isBot", isBot);
   f("lerpSpeed", lerpSpeed);
   f("isCanTorque", isCanTorque);
+  f("flagGO", flagGO);
+  f("flagMesh", flagMesh);
+  f("carMesh", carMesh);
+  f("explosion", explosion);
 }
 
 DUSTLINE_COMPONENT(MP_Car)

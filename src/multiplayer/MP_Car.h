@@ -9,7 +9,14 @@
 #include <optional>
 #include <string>
 
+class CarData;
+class CarInfo;
+class ColorData;
+class DriverData;
+class EmojiData;
+class FlagData;
 class NetworkView;
+class Renderer;
 class SerializeStream;
 class VehicleRules;
 
@@ -76,6 +83,30 @@ class MP_Car : public Component {
   // The player's own race car: the pedals, the car screen and the camera follow it.
   void SetupAsPlayer();
 
+  // --- look and strength ---
+  std::shared_ptr<CarData> carData;
+  std::shared_ptr<CarInfo> carInfo;
+  std::shared_ptr<DriverData> driverData;  // the driver whose bonuses the car carries
+  std::shared_ptr<EmojiData> emojiData;
+  std::shared_ptr<FlagData> flagData;      // the flag the delayed set-up shows
+  Ref<GameObject> flagGO;
+  Ref<Renderer> flagMesh, carMesh;
+  Color colorDefault = Color::White();  // paint of a car without a colour
+  std::string explosion = "Explosion";  // the bang's effect, a template
+  // Flag and paint: "" = the car's own record (re-read when isLoad), else a
+  // car record text whose tokens 5 and 6 name the flag (shown 1 s later) and
+  // the paint. A text of fewer than 7 tokens: no flag, default paint (logged).
+  void SetupCar(const std::string& text, bool isLoad);
+  void SetupFlag(const std::shared_ptr<FlagData>& flag);
+  void SetupColor(const ColorData* colour);
+  // rpm limit and top speed from the car's bases and (clamped) levels.
+  void SetupFromMPData();
+  static float EngineLimit(int engineBase, float valKoef, int level);
+  // The driver's bonuses on this car, once per car.
+  void SetupDriver(const std::shared_ptr<DriverData>& driver);
+  // The opponent's record arrives later than its car: retried every second.
+  void SetupCarInvoke();
+
   // --- race operations ---
   // The race begins: a remote copy stays held, the own car and own bot are
   // released and driven; the race time runs.
@@ -91,4 +122,9 @@ class MP_Car : public Component {
   // The own car's stuck check, one frame of it (Game only; the controller calls it).
   // Returns 1 when the car just became stuck, -1 when it moved away, 0 otherwise.
   int StuckStep(float deltaTime);
+  // The interpolation of the body's drawn pose between steps, back on after a respawn.
+  void FixedInterpolationEnable();
+
+ private:
+  void SetupFlagInvoke();
 };
