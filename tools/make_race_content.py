@@ -26,30 +26,31 @@ DRIVERS = os.path.join(ROOT, "data", "catalogue", "drivers.json")
 BASE_CAR = os.path.join(TEMPLATES, "DuneRunner.json")
 
 LANE_MY, LANE_ENEMY = 0.0, 6.0
+EMOJIS = ["1", "2", "3", "4", "5"]  # emoji ids: the objects' names on the cars and the race screen
 MINE_LAYER = 11
 
 # Each map: its ground profile (x, y), plain checkpoints at x, fall zones under
 # gaps at x, mines at x, and where it finishes.
 MAPS = {
     "MP_Map_1": {
-        "ground": [[-60, 0], [150, 0], [200, 8], [260, 8], [310, 0], [520, 0], [580, 12], [640, 12], [700, 4],
-                   [820, 4], [900, 0]],
-        "checkpoints": [180, 400, 620],
+        "ground": [[-60, 0], [150, 0], [200, 8], [260, 8], [310, 0], [400, 0], [450, 10], [500, 10], [560, 4],
+                   [640, 0]],
+        "checkpoints": [180, 300, 470],
         "falls": [350],
-        "mines": [260, 470, 760],
+        "mines": [240, 380, 530],
         "nitro": 60,
-        "off": [330, 370],
-        "finish": 860,
+        "off": [320, 345],
+        "finish": 580,
     },
     "MP_Map_2": {
-        "ground": [[-60, 0], [120, 0], [180, 10], [240, 10], [300, 2], [450, 2], [520, 16], [600, 16], [680, 6],
-                   [860, 6], [960, 0], [1060, 0]],
-        "checkpoints": [200, 470, 720],
-        "falls": [380],
-        "mines": [220, 560, 900],
+        "ground": [[-60, 0], [120, 0], [180, 10], [240, 10], [300, 2], [380, 2], [440, 14], [500, 14], [570, 4],
+                   [660, 0], [700, 0]],
+        "checkpoints": [200, 360, 520],
+        "falls": [330],
+        "mines": [220, 420, 600],
         "nitro": 80,
-        "off": [360, 400],
-        "finish": 1000,
+        "off": [305, 325],
+        "finish": 640,
     },
 }
 
@@ -145,7 +146,10 @@ def race_car(base, display_name):
     car["components"].append({"type": "MP_Nitro", "nitro_GO": {"ref": "NitroFlame"}, "nitroSound": {"ref": "NitroFlame"},
                               "nitroSoundTransirion": 2, "nitro_Max": 10, "nitro_Add": 10, "nitroForce": 2000000,
                               "speedLimit": 25, "timerApply_Max": 5})
+    car["components"].append({"type": "MP_Smiles", "smiles": [{"ref": "Smiles/" + e} for e in EMOJIS]})
     car["children"] = car.get("children", []) + [
+        {"name": "Smiles", "position": [0, 3, 0], "children": [
+            {"name": e, "active": False, "components": [{"type": "Renderer"}]} for e in EMOJIS]},
         {"name": "Flag", "active": False, "position": [-1.2, 1.6, 0], "components": [{"type": "Renderer"}]},
         {"name": "NitroFlame", "active": False, "position": [-2, 0.4, 0], "components": [
             {"type": "ParticleSystem", "loop": True, "duration": 1, "emissionRate": 80},
@@ -158,7 +162,7 @@ def showroom_car(race, display_name):
     """The garage's copy: the race car without its nitro, driven by nobody."""
     car = copy.deepcopy(race)
     car["name"] = "MP_" + display_name
-    car["components"] = [c for c in car["components"] if c["type"] != "MP_Nitro"]
+    car["components"] = [c for c in car["components"] if c["type"] not in ("MP_Nitro", "MP_Smiles")]
     return car
 
 
@@ -190,9 +194,6 @@ def button(name, method, arg=None, active=None, label=None):
 
 def window(name, children, active=False):
     return {"name": name, "active": active, "children": children}
-
-
-EMOJIS = ["1", "2", "3", "4", "5"]
 
 
 def race_ui():

@@ -537,6 +537,9 @@ bool PlayScript::RunAll(const std::vector<PlayStep>& steps, std::ostream& out, s
   for (const PlayStep& step : steps) {
     if (quitAsked) break;
     const std::string why = Run(step, out);
+    // What a step printed is out at once: a script racing another process may
+    // be watched (or stopped) while it runs.
+    out.flush();
     if (!why.empty()) {
       err << fmt::format("line {}: {}: {}\n", step.line, step.text, why);
       return false;

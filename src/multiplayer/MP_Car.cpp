@@ -5,12 +5,15 @@
 #include "core/CarInfo.h"
 #include "core/ColorData.h"
 #include "core/DriverData.h"
+#include "core/EmojiData.h"
 #include "core/FlagData.h"
 #include "core/PlayerInfo.h"
 #include "core/TextTokens.h"
 #include "core/UpgradeData.h"
 #include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Nitro.h"
+#include "multiplayer/MP_Smiles.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/render.h"
 #include "run/StepInterpolation.h"
@@ -30,6 +33,8 @@ MP_Car::MP_Car() {
   RegisterMethod("FixedInterpolationEnable", [this] { FixedInterpolationEnable(); });
   RegisterMethod("SetupFlagInvoke", [this] { SetupFlagInvoke(); });
   RegisterMethod("SetupCarInvoke", [this] { SetupCarInvoke(); });
+  RegisterMethod("SendSmileHello", [this] { SendSmileHello(); });
+  RegisterMethod("SetCanSendSmile", [this] { SetCanSendSmile(); });
 }
 
 void MP_Car::Update() {
@@ -37,6 +42,7 @@ void MP_Car::Update() {
   // The race runs once the race times run (ToGame).
   RemoteStep(Time::deltaTime, isTime || isFinish);
   if (isTime) BotStep();
+  if (isTime && isBot && IsLocal() && isCanSendSmile) SendSmileSituation();
 }
 
 void MP_Car::SetKinematic(bool held) {
@@ -55,6 +61,34 @@ void MP_Car::ToGame() {
   isFinish = false;
   isTime = true;
   posPrev = transform->Position();
+  if (isBot && IsLocal()) Invoke("SendSmileHello", float(Random::Range(1, 3)));
+}
+
+namespace {
+void SendSmile(const MP_Car& car, const char* a, const char* b) {
+  const MP_Controller* race = MP_Controller::instance;
+  if (!race || !race->mp_Events) return;
+  race->mp_Events->Send_Smile(std::to_string(car.viewID), Random::Range(0, 2) == 0 ? a : b);
+}
+}  // namespace
+
+void MP_Car::SendSmileHello() {
+  SendSmile(*this, "1", "2");
+  Invoke("SetCanSendSmile", float(Random::Range(1, 4)));
+}
+
+void MP_Car::SendSmileSituation() {
+  isCanSendSmile = false;
+  const MP_Controller* race = MP_Controller::instance;
+  const bool behind = race && race->car_my && transform->Position().x < race->car_my->transform->Position().x;
+  if (behind) SendSmile(*this, "4", "5");
+  else SendSmile(*this, "1", "2");
+  Invoke("SetCanSendSmile", float(Random::Range(5, 15)));
+}
+
+void MP_Car::SetupEmojis(const std::shared_ptr<EmojiData>& set) {
+  emojiData = set;
+  if (auto* smiles = gameObject->GetComponent<MP_Smiles>(); smiles && set) smiles->Setup(*set);
 }
 
 void MP_Car::Finish() {

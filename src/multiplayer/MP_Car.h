@@ -106,6 +106,16 @@ class MP_Car : public Component {
   void SetupDriver(const std::shared_ptr<DriverData>& driver);
   // The opponent's record arrives later than its car: retried every second.
   void SetupCarInvoke();
+  // The emoji set on the car's mounted emojis.
+  void SetupEmojis(const std::shared_ptr<EmojiData>& set);
+
+  // --- the bot's emojis (on the master) ---
+  bool isCanSendSmile = false;
+  // "1" or "2" a whole 1 or 2 s into the race.
+  void SendSmileHello();
+  // "4" or "5" while behind the player's car, else "1" or "2"; the next 5 to 14 s later.
+  void SendSmileSituation();
+  void SetCanSendSmile() { isCanSendSmile = true; }
 
   // --- race operations ---
   // The race begins: a remote copy stays held, the own car and own bot are

@@ -19,6 +19,7 @@
 #include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Nitro.h"
 #include "multiplayer/MP_Scene.h"
+#include "multiplayer/MP_Smiles.h"
 #include "multiplayer/MP_UI.h"
 #include "multiplayer/MultiplayerLinks.h"
 #include "online/AnalyticEvents.h"
@@ -736,7 +737,7 @@ void MP_Controller::SetupDriver(const std::string& playerID, const std::string& 
     if (figure)
       if (auto* a = figure->GetComponent<Animator>()) a->SetInteger("AnimationID", mine ? animation_My : animation_Enemy);
     if (driver) sideCar->SetupDriver(driver);
-    if (emoji) sideCar->emojiData = emoji;
+    if (emoji) sideCar->SetupEmojis(emoji);
   }
   if (MP_UI* screen = MP_UI::instance) {
     if (Image* picture = mine ? screen->avatar_My.Get() : screen->avatar_Enemy.Get()) {
@@ -767,7 +768,8 @@ void MP_Controller::SmilePlayer(int viewID, const std::string& smileID) {
   const bool mine = viewID == car_my_viewID;
   MP_Car* car = mine ? car_my_mp.Get() : car_enemy_mp.Get();
   if (!car) return;
-  if (MP_UI::instance) MP_UI::instance->ViewSmile(mine, smileID);
+  if (auto* smiles = car->gameObject->GetComponent<MP_Smiles>()) smiles->ViewSmile(smileID, mine);
+  else if (MP_UI::instance) MP_UI::instance->ViewSmile(mine, smileID);
 }
 
 DUSTLINE_COMPONENT(MP_Controller)
