@@ -22,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/rooms.h"
 #include "platform/vehicle.h"
+#include "platform/vehicle/VehicleWheel.h"
 #include "run/VehicleRules.h"
 
 #include <algorithm>
@@ -188,6 +189,11 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
     stream.SendNext(transform->Position());
     stream.SendNext(transform->Rotation());
     stream.SendNext(false);  // no dirt-drift effect on race cars yet
+    // Each wheel model's local pose, in the controller's wheel order.
+    for (const Transform* model : WheelModels()) {
+      stream.SendNext(model ? model->LocalPosition() : Vector3{});
+      stream.SendNext(model ? model->LocalRotation() : Quaternion{});
+    }
     return;
   }
   // The other device's state: read whole, checked, then applied.
@@ -207,6 +213,23 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
   targetRotation = *rotation;
   remoteDirtDrift = *drift;
   hasTarget = true;
+  // The wheels, as many as this copy has: a short or mistyped tail keeps what came.
+  wheelsPoses.clear();
+  wheelsRotes.clear();
+  for (size_t i = 0; i < WheelModels().size(); ++i) {
+    const auto pose = stream.ReceiveNext<Vector3>();
+    const auto turn = pose ? stream.ReceiveNext<Quaternion>() : std::nullopt;
+    if (!pose || !turn || !Sane(*pose) || !Sane(*turn)) break;
+    wheelsPoses.push_back(*pose);
+    wheelsRotes.push_back(*turn);
+  }
+}
+
+std::vector<Transform*> MP_Car::WheelModels() const {
+  std::vector<Transform*> models;
+  if (const auto* controller = gameObject->GetComponent<VehicleController>())
+    for (const auto& wheel : controller->wheels) models.push_back(wheel ? wheel->wheelModel.Get() : nullptr);
+  return models;
 }
 
 void MP_Car::RemoteStep(float dt, bool inGame) {
@@ -215,6 +238,12 @@ void MP_Car::RemoteStep(float dt, bool inGame) {
   const Vector3 p = Vector3::Lerp(transform->Position(), targetPosition, f);
   const Quaternion r = Quaternion::Slerp(transform->Rotation(), targetRotation, f);
   transform->SetPositionAndRotation(p, r);
+  const std::vector<Transform*> models = WheelModels();
+  for (size_t i = 0; i < models.size() && i < wheelsPoses.size(); ++i) {
+    if (!models[i]) continue;
+    models[i]->SetLocalPosition(Vector3::Lerp(models[i]->LocalPosition(), wheelsPoses[i], f));
+    models[i]->SetLocalRotation(Quaternion::Slerp(models[i]->LocalRotation(), wheelsRotes[i], f));
+  }
 }
 
 float MP_Car::BotGasRule(bool hit, Vector3 normal, Vector3 forward, float last, bool canTorque) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CarData;
 class CarInfo;
@@ -50,6 +51,10 @@ class MP_Car : public Component {
   Quaternion targetRotation;
   bool hasTarget = false;
   bool remoteDirtDrift = false;  // the other device's dirt-drift flag
+  std::vector<Vector3> wheelsPoses;  // each wheel model's last received local pose
+  std::vector<Quaternion> wheelsRotes;
+  // The wheel models in the vehicle controller's wheel order (null where a wheel has none).
+  std::vector<Transform*> WheelModels() const;
   int droppedStates = 0;
 
   // Ties the car to its rooms view: the view's id and owner become the car's,

@@ -11,12 +11,15 @@
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/MP_Nitro.h"
 #include "multiplayer/MP_Scene.h"
+#include "multiplayer/MP_Sync.h"
 #include "multiplayer/MP_UI.h"
 #include "multiplayer/UIMP_ModesGame.h"
 #include "platform/engine.h"
+#include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/rooms.h"
 #include "platform/rooms/RoomsClient.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -246,6 +249,51 @@ TEST(ModesWindow, TheFriendCodeIsTrimmedAndConnectShowsTheConnectingView) {
   window->Click_Back();
   EXPECT_TRUE(window->go_SelectRoom->ActiveSelf());
   EXPECT_FALSE(window->go_RoomFull->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The state stream carries every wheel model's local pose; a copy takes what
+// came whole, a mistyped wheel ends the tick's wheels there.
+TEST_F(RaceScreenTest, TheStreamCarriesTheWheelsPoses) {
+  ASSERT_TRUE(race->SpawnMyCar());
+  MP_Car* car = race->car_my_mp;
+  const std::vector<Transform*> models = car->WheelModels();
+  ASSERT_EQ(models.size(), 4u);
+  for (size_t i = 0; i < models.size(); ++i) models[i]->SetLocalPosition({float(i), -0.5f, 1});
+  SerializeStream written(true);
+  car->OnPhotonSerializeView(written);
+  EXPECT_EQ(written.Count(), 3u + 2 * 4);
+
+  GameObject* copy = ContentLoader::InstantiateTemplate("Buggy", nullptr, nullptr, nullptr);
+  auto* remote = copy->GetComponent<MP_Car>();
+  SerializeStream read(false, written.Values());
+  remote->OnPhotonSerializeView(read);
+  ASSERT_EQ(remote->wheelsPoses.size(), 4u);
+  EXPECT_EQ(remote->wheelsPoses[3], (Vector3{3, -0.5f, 1}));
+
+  std::vector<NetValue> broken = written.Values();
+  broken[3 + 2 * 2] = true;  // wheel 2's position is no vector
+  SerializeStream bad(false, broken);
+  remote->OnPhotonSerializeView(bad);
+  EXPECT_EQ(remote->wheelsPoses.size(), 2u) << "the wheels before the mistyped one";
+}
+
+TEST(RaceSync, AGlideBetweenTicksAndASnapWithoutTimeBetweenThem) {
+  EngineWorld world;
+  auto* sync = GameObject::Create("Crate")->AddComponent<MP_Sync>();
+  SerializeStream first(false, {Vector3{10, 0, 0}});
+  sync->OnPhotonSerializeView(first, 1.0);
+  SerializeStream second(false, {Vector3{20, 0, 0}});
+  sync->OnPhotonSerializeView(second, 1.5);
+  sync->Step(0.25f);
+  EXPECT_NEAR(sync->transform->Position().x, 0 + (20 - 0) * 0.5f, 1e-4) << "half of the 0.5 s gap";
+  SerializeStream same(false, {Vector3{30, 0, 0}});
+  sync->OnPhotonSerializeView(same, 1.5);
+  sync->Step(0.1f);
+  EXPECT_EQ(sync->transform->Position(), (Vector3{30, 0, 0})) << "two ticks at one time: snapped, not NaN";
 }
 
 }  // namespace
