@@ -5,10 +5,12 @@
 #include "core/CarData.h"
 #include "core/CarInfo.h"
 #include "core/DriverData.h"
+#include "core/DriverInfo.h"
 #include "core/PlayerInfo.h"
 #include "core/UpgradeData.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Nitro.h"
 #include "multiplayer/MP_Scene.h"
 #include "multiplayer/MP_Sync.h"
@@ -23,6 +25,7 @@
 #include "platform/rooms/RoomsClient.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "run/VehicleRules.h"
 #include "shop/RewardWorking.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +297,78 @@ TEST(RaceSync, AGlideBetweenTicksAndASnapWithoutTimeBetweenThem) {
   sync->OnPhotonSerializeView(same, 1.5);
   sync->Step(0.1f);
   EXPECT_EQ(sync->transform->Position(), (Vector3{30, 0, 0})) << "two ticks at one time: snapped, not NaN";
+}
+
+}  // namespace
+
+namespace {
+
+// Event 10's side: the own actor id sets the own figure, bonuses, avatar and
+// name (cut to 24 characters); the bot's id the opponent's; a driver the
+// catalogue lacks gives no figure or bonus, the rest is still set.
+TEST_F(RaceScreenTest, TheDriversSetUpTheirSideAndUnknownNamesAreSkipped) {
+  ASSERT_TRUE(race->SpawnMyCar());
+  ASSERT_TRUE(race->SpawnBot());
+  const std::string me = std::to_string(Rooms::Get().LocalActorNumber());
+  race->SetupDriver(me, "Driver_Mechanic", "Anim_Wave", "Avatar_Goggles", std::string(30, 'x'), "Emoji_Garage", true);
+  ASSERT_TRUE(race->driver_My);
+  EXPECT_FALSE(race->driver_My->ActiveSelf()) << "made hidden";
+  EXPECT_EQ(race->driver_My->transform->Position(), MP_Scene::instance->respawn_Driver_My->Position());
+  EXPECT_EQ(race->animation_My, AllData::Instance->GetAnimation("Anim_Wave")->AnimationID);
+  EXPECT_EQ(race->car_my_mp->driverData, AllData::Instance->GetDriver("Driver_Mechanic"));
+  EXPECT_EQ(ui->username_My->text, std::string(24, 'x'));
+  EXPECT_EQ(ui->avatar_My->sprite, AllData::Instance->GetAvatar("Avatar_Goggles")->icon);
+  EXPECT_EQ(ui->smiles_My[4]->sprite, AllData::Instance->GetEmoji("Emoji_Garage")->emojis[4]);
+
+  LogCapture logs;
+  race->SetupDriver("9999999", "Driver_Nobody", "Anim_Calm", "Avatar_Helmet", "Rocket_Rita", "Emoji_Basic", true);
+  EXPECT_FALSE(race->driver_Enemy) << "no figure for a driver the catalogue lacks";
+  EXPECT_FALSE(race->car_enemy_mp->driverData);
+  EXPECT_EQ(ui->username_Enemy->text, "Rocket_Rita");
+  EXPECT_TRUE(logs.Contains("Driver_Nobody"));
+
+  // The countdown at 3 takes the figures away.
+  race->SetState(State::StartTimer);
+  for (int i = 0; i < 60 * 8; ++i) race->Tick(1.0f / 60);
+  EXPECT_FALSE(race->driver_My);
+  EXPECT_TRUE(ui->go_Timer->ActiveSelf());
+}
+
+// The master's waiting display: a local copy of its car (no network view, so it
+// can never be taken for the opponent), its driver on layer 0, the wait camera;
+// leaving the wait undoes all of it and gives the pedals back to the race car.
+TEST_F(RaceScreenTest, TheWaitingDisplayComesAndGoes) {
+  PlayerInfo::drivers = {std::make_shared<DriverInfo>(AllData::Instance->GetDriver("Driver_Racer"), 1)};
+  ASSERT_TRUE(race->SpawnMyCar());
+  race->EnableWaitState();
+  ASSERT_TRUE(race->car_my_Wait);
+  ASSERT_TRUE(race->driver_Wait) << "the current driver's figure";
+  EXPECT_FALSE(race->car_my_mp_Wait->hasNetworkView);
+  EXPECT_EQ(race->driver_Wait->layer, 0);
+  EXPECT_TRUE(MP_Scene::instance->go_Cam_Wait->ActiveSelf());
+  EXPECT_FALSE(MP_Scene::instance->go_Cam->ActiveSelf());
+  EXPECT_NE(race->car_enemy_mp.Get(), race->car_my_mp_Wait.Get());
+  ui->openWindow("Lobby");
+  Engine::StepFrames(1);
+  EXPECT_FALSE(race->car_my_Wait);
+  EXPECT_FALSE(race->driver_Wait);
+  EXPECT_FALSE(MP_Scene::instance->go_Cam_Wait->ActiveSelf());
+  EXPECT_TRUE(MP_Scene::instance->go_Cam->ActiveSelf());
+  EXPECT_EQ(VehicleRules::instance.Get(), race->car_my->GetComponent<VehicleRules>());
+}
+
+// After its spawn a car's record goes out at 0.25 s and its driver at 0.5 s.
+TEST_F(RaceScreenTest, TheSetUpFollowsTheSpawn) {
+  auto* events = race->gameObject->AddComponent<MP_Events>();
+  race->mp_Events = events;
+  std::vector<std::pair<int, int>> sent;  // code, frame
+  int frame = 0;
+  events->raise = [&](const RaceEvent& e) { sent.push_back({e.code, frame}); };
+  ASSERT_TRUE(race->SpawnMyCar());
+  for (frame = 1; frame <= 40; ++frame) race->Tick(1.0f / 60);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (std::pair<int, int>{9, 15}));
+  EXPECT_EQ(sent[1], (std::pair<int, int>{10, 30}));
 }
 
 }  // namespace
