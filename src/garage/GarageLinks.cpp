@@ -1,4 +1,5 @@
 #include "garage/GarageLinks.h"
+#include "shop/IAPManager.h"
 
 #include "garage/UI_Upgrades.h"
 #include "multiplayer/UIMP_ModesGame.h"
@@ -30,11 +31,14 @@ void GarageLinks::CameraHints(float distance, float height, float heightOffset) 
 }
 
 std::string GarageLinks::PriceID(const std::string& productId) {
+  if (IAPManager::instance) return IAPManager::instance->GetPriceID(productId);
   Log::Debug("GarageLinks: no store price for {}", productId);
   return "N/A";
 }
 
-std::string GarageLinks::PriceMaps() { return PriceID("MAPS"); }
+std::string GarageLinks::PriceMaps() {
+  return IAPManager::instance ? IAPManager::instance->GetPriceMaps() : PriceID("MAPS");
+}
 
 void GarageLinks::SetStarterOfferTest() {
   if (ABController::instance == nullptr || ABController::instance->GetAppliedTest(ABTest_Type::WindowOffer) == nullptr)

@@ -1,4 +1,5 @@
 #include "online/PlayfabController.h"
+#include "shop/BeginOfferController.h"
 
 #include "core/DataForCloudSaveController.h"
 #include "core/PlayerInfo.h"
@@ -278,6 +279,8 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
   }
   isLoaded = true;
   if (GarageController::instance != nullptr) GarageController::instance->Init();
+  // The offers read the synchronised experience and purchase flags.
+  if (BeginOfferController::instance != nullptr) BeginOfferController::instance->Init();
   ArmLoadScreenTimer();
   if (onDataLoaded) onDataLoaded();
 }
