@@ -10,6 +10,8 @@
 #include "platform/engine.h"
 #include "platform/host_config.h"
 #include "platform/ui.h"
+#include "career/DailyModeController.h"
+#include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
 #include "multiplayer/MP_UI.h"
 #include "run/MobileInputController.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -191,7 +194,25 @@ std::string Choose(PlayScript&, const PlayStep& step, std::ostream&) {
   return "";
 }
 
+// A recycling strip jumps at once so the cell lands at the strip's start.
+std::string ScrollStrip(const PlayStep& step) {
+  std::string why;
+  auto* strip = FindOn<RecyclingListView>(step.args[0], why, "list view");
+  if (!strip) return why;
+  if (!strip->IsActiveAndEnabled()) return fmt::format("'{}' is hidden", step.args[0]);
+  auto i = Whole(step.args[1]);
+  if (!i || *i < 0 || *i >= strip->NumberOfCells())
+    return fmt::format("'{}' is not a cell 0..{} of '{}'", step.args[1], strip->NumberOfCells() - 1, step.args[0]);
+  Ref<RecyclingListView> view(strip);
+  Touch([&] {
+    if (view) view->JumpToDataIndex(*i);
+  });
+  return "";
+}
+
 std::string Scroll(PlayScript&, const PlayStep& step, std::ostream&) {
+  if (ObjectPath::Found f = ObjectPath::Find(step.args[0]); f.object && f.object->GetComponent<RecyclingListView>())
+    return ScrollStrip(step);
   std::string why;
   auto* list = FindOn<ListView>(step.args[0], why, "list view");
   if (!list) return why;
@@ -235,9 +256,17 @@ std::string Drive(PlayScript&, const PlayStep& step, std::ostream&) {
   double seconds = 180;
   if (step.args.size() > 0)
     if (std::string bad = CheckSeconds(step.args[0], seconds, false); !bad.empty()) return bad;
-  if (!LevelController::instance) return "there is no run to drive in this scene";
+  const bool daily = !LevelController::instance && DailyMode_LevelController::instance;
+  if (!LevelController::instance && !daily) return "there is no run to drive in this scene";
   Engine::SetInputHook(RunJob::DriveStep);
-  Engine::RunUntil([] { return !LevelController::instance || LevelController::instance->resultShown; }, seconds);
+  if (daily) {
+    Engine::RunUntil([] {
+      return !DailyMode_LevelController::instance || !DailyModeController::instance ||
+             DailyModeController::instance->isFinish;
+    }, seconds);
+  } else {
+    Engine::RunUntil([] { return !LevelController::instance || LevelController::instance->resultShown; }, seconds);
+  }
   // The driver lifts its foot: one more input stage with the run over or gone.
   Engine::SetInputHook({});
   if (MobileInputController* input = MobileInputController::instance) {
@@ -417,7 +446,7 @@ std::string Help(PlayScript&, const PlayStep&, std::ostream& out) {
 
 const std::vector<PlayScript::StepKind>& PlayScript::Steps() {
   static const std::vector<StepKind> steps = {
-      {"tap", "tap PATH", 1, 1, false, Tap},
+      {"tap", "tap PATH", 1, 1, true, Tap},  // a path may hold spaces ("Normal 2")
       {"slide", "slide PATH VALUE", 2, 2, false, Slide},
       {"type", "type PATH TEXT", 1, 2, true, Type},
       {"choose", "choose PATH INDEX", 2, 2, false, Choose},
@@ -608,4 +637,15 @@ void PlayScript::FixClocks(const std::optional<std::vector<PlayStep>>& steps) {
       }
   }
   DeviceClock::SetFixed(static_cast<int64_t>(std::time(nullptr)));
+}
+
+bool PlayScript::IsNewPlayer(const std::string& path) {
+  if (path == "-") return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "# new player") return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 #include "garage/GarageLinks.h"
 #include "shop/IAPManager.h"
 
+#include "garage/UI_CarSelect.h"
 #include "garage/UI_Upgrades.h"
 #include "multiplayer/UIMP_ModesGame.h"
 
@@ -12,17 +13,33 @@ void GarageLinks::PlaySound(const std::string& name) { Log::Debug("GarageLinks: 
 
 void GarageLinks::SetupVolume() { Log::Debug("GarageLinks: no engine sound service; volumes unchanged"); }
 
-bool GarageLinks::CarouselExists() { return false; }
+bool GarageLinks::CarouselExists() { return UI_CarSelect::instance != nullptr; }
 
-void GarageLinks::CarouselViewCarInfo() { Log::Debug("GarageLinks: no carousel; car information not refreshed"); }
+void GarageLinks::CarouselViewCarInfo() {
+  UI_CarSelect* carousel = UI_CarSelect::instance;
+  if (carousel != nullptr && carousel->gameObject->ActiveInHierarchy()) carousel->ViewCarInfo();
+}
 
-void GarageLinks::CarouselSpin(int index) { Log::Debug("GarageLinks: no carousel to scroll to {}", index); }
+void GarageLinks::CarouselSpin(int index) {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->Spin(index);
+}
 
-void GarageLinks::CarouselInit() { Log::Debug("GarageLinks: no carousel to rebuild"); }
+void GarageLinks::CarouselInit() {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->Init();
+}
 
-void GarageLinks::CarouselTryViewCarRepair() { Log::Debug("GarageLinks: no carousel repair badge"); }
+void GarageLinks::CarouselTryViewCarRepair() {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->TryViewCarRepair();
+}
 
-std::string GarageLinks::CarouselOfferCarName() { return ""; }
+std::string GarageLinks::CarouselOfferCarName() {
+  UI_CarSelect* carousel = UI_CarSelect::instance;
+  return carousel != nullptr ? carousel->clickPlayOfferCarName : "";
+}
+
+void GarageLinks::OpenPackInfo(int packType) {
+  Log::Debug("GarageLinks: the shop has no pack information yet for pack type {}", packType);
+}
 
 bool GarageLinks::CanAdvertUpgrade() { return UI_Upgrades::IsCanADUpgrade(); }
 
@@ -54,8 +71,17 @@ void GarageLinks::LeagueRewardSetup() { Log::Debug("GarageLinks: no league rewar
 
 void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
 
-bool GarageLinks::ModesWindowOpen() { return UIMP_ModesGame::instance && UIMP_ModesGame::instance->IsOpen(); }
+bool GarageLinks::ModesWindowOpen() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  return panel != nullptr && panel->gameObject != nullptr && panel->gameObject->ActiveInHierarchy();
+}
 
 void GarageLinks::ModesWindowBackToRoomChoice() {
-  if (UIMP_ModesGame::instance) UIMP_ModesGame::instance->BackToRoomChoice();
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  if (panel == nullptr) {
+    Log::Debug("GarageLinks: no multiplayer modes window");
+    return;
+  }
+  if (panel->go_Connecting) panel->go_Connecting->SetActive(false);
+  if (panel->go_SelectRoom) panel->go_SelectRoom->SetActive(true);
 }

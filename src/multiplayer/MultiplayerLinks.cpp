@@ -16,12 +16,16 @@ void MultiplayerLinks::ViewDisconnect() {
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->ViewDisconnect();
 }
 
-std::string MultiplayerLinks::FriendCode() {
-  return UIMP_ModesGame::instance ? UIMP_ModesGame::instance->FriendCode() : "";
-}
+std::string MultiplayerLinks::FriendCode() { return UIMP_ModesGame::FriendCode(); }
 
 void MultiplayerLinks::ShowRoomFull() {
-  if (UIMP_ModesGame::instance) UIMP_ModesGame::instance->ShowRoomFull();
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  if (panel == nullptr) {
+    Log::Debug("MultiplayerLinks: no room-choice panel; room full");
+    return;
+  }
+  if (panel->go_Connecting) panel->go_Connecting->SetActive(false);
+  if (panel->go_RoomFull) panel->go_RoomFull->SetActive(true);
 }
 
 void MultiplayerLinks::ShowRaceDisconnectAlert() {

@@ -4,13 +4,6 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
-namespace {
-void Show(GameObject* go, bool shown) {
-  if (go) go->SetActive(shown);
-}
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-}  // namespace
-
 UIMP_ModesGame::~UIMP_ModesGame() {
   if (instance.Get() == this) instance = nullptr;
 }
@@ -25,46 +18,53 @@ void UIMP_ModesGame::Describe(FieldVisitor& f) {
 void UIMP_ModesGame::Start() { instance = this; }
 
 void UIMP_ModesGame::OnEnable() {
-  // Each opening starts at the room choice.
-  Show(go_SelectRoom, true);
-  Show(go_Connecting, false);
-  Show(go_RoomFull, false);
+  if (go_SelectRoom) go_SelectRoom->SetActive(true);
+  if (go_Connecting) go_Connecting->SetActive(false);
+  if (go_RoomFull) go_RoomFull->SetActive(false);
+}
+
+void UIMP_ModesGame::Click_Back() {
+  if (go_RoomFull) go_RoomFull->SetActive(false);
+  if (go_Connecting) go_Connecting->SetActive(false);
+  if (go_SelectRoom) go_SelectRoom->SetActive(true);
 }
 
 void UIMP_ModesGame::Click_Connect() {
   instance = this;
-  Show(go_SelectRoom, false);
-  Show(go_RoomFull, false);
-  Show(go_Connecting, true);
-  if (!MP_Controller::instance) {
-    Log::Error("UIMP_ModesGame: no race controller to connect with");
-    return;
+  if (go_RoomFull) go_RoomFull->SetActive(false);
+  if (go_SelectRoom) go_SelectRoom->SetActive(false);
+  if (go_Connecting) go_Connecting->SetActive(true);
+  if (MP_Controller* race = MP_Controller::instance) {
+    race->SetState(MP_Controller::MP_State::Connect);
+  } else {
+    Log::Debug("UIMP_ModesGame: no race controller to connect");
   }
-  MP_Controller::instance->SetState(MP_Controller::MP_State::Connect);
 }
 
-void UIMP_ModesGame::Click_Back() { BackToRoomChoice(); }
-
-std::string UIMP_ModesGame::FriendCode() const {
-  if (!inputField) return "";
-  const std::string& text = inputField->text;
-  size_t begin = 0, end = text.size();
-  while (begin < end && Blank(text[begin])) ++begin;
-  while (end > begin && Blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+std::string UIMP_ModesGame::CleanCode(const std::string& typed) {
+  std::string code;
+  for (char c : typed) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) continue;
+    code += c;
+  }
+  const size_t first = code.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  code = code.substr(first, code.find_last_not_of(' ') - first + 1);
+  if (code.size() > kMaxCodeBytes) {
+    size_t cut = kMaxCodeBytes;
+    // Back off continuation bytes so the cut falls between letters.
+    while (cut > 0 && (static_cast<unsigned char>(code[cut]) & 0xC0) == 0x80) --cut;
+    code.resize(cut);
+    code = code.substr(0, code.find_last_not_of(' ') + 1);
+  }
+  return code;
 }
 
-bool UIMP_ModesGame::IsOpen() const { return gameObject && gameObject->ActiveInHierarchy(); }
-
-void UIMP_ModesGame::ShowRoomFull() {
-  Show(go_Connecting, false);
-  Show(go_RoomFull, true);
-}
-
-void UIMP_ModesGame::BackToRoomChoice() {
-  Show(go_Connecting, false);
-  Show(go_RoomFull, false);
-  Show(go_SelectRoom, true);
+std::string UIMP_ModesGame::FriendCode() {
+  UIMP_ModesGame* panel = instance.Get();
+  if (panel == nullptr || !panel->inputField) return "";
+  return CleanCode(panel->inputField->text);
 }
 
 DUSTLINE_COMPONENT(UIMP_ModesGame)

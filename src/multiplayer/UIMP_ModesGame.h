@@ -1,8 +1,7 @@
 #pragma once
-// The hub's multiplayer modes window: the room choice with the friend-code
-// field and the connect button, the connecting view and the room-full view.
-// An empty code races in any open room; a code races in the room of that name
-// (the first player to type it makes it, the second joins it).
+// The room-choice panel of the multiplayer modes window: the friend-code field
+// and the connect button that starts matchmaking. An empty code means a random
+// room; any other is the name of the room to join or create.
 
 #include "platform/engine.h"
 
@@ -13,27 +12,25 @@ class InputField;
 class UIMP_ModesGame : public Component {
  public:
   static inline Ref<UIMP_ModesGame> instance;
-
-  // --- designer fields ---
-  Ref<InputField> inputField;  // the friend code
-  Ref<GameObject> go_SelectRoom, go_Connecting, go_RoomFull;
+  static constexpr size_t kMaxCodeBytes = 64;
 
   ~UIMP_ModesGame() override;
   void Describe(FieldVisitor& f) override;
   void Start() override;
+  // Each opening starts at the room choice.
   void OnEnable() override;
 
-  // The connect button: the connecting view, then matchmaking.
+  Ref<InputField> inputField;
+  Ref<GameObject> go_SelectRoom, go_Connecting, go_RoomFull;
+
+  // Choice off, connecting on, and the race controller to its connect state.
   void Click_Connect();
   // The room-full view's button: back to the room choice.
   void Click_Back();
 
-  // The typed code with blanks trimmed; "" for a random room.
-  std::string FriendCode() const;
-  // The window is on the screen.
-  bool IsOpen() const;
-  // A join by name failed: the room-full view instead of the connecting one.
-  void ShowRoomFull();
-  // The hub found no multiplayer fuel: back to the room choice.
-  void BackToRoomChoice();
+  // The friend code as the relay gets it: blanks trimmed at both ends, control
+  // characters removed, at most 64 bytes (never cutting a letter in two).
+  static std::string CleanCode(const std::string& typed);
+  // The panel's code cleaned; "" without a panel.
+  static std::string FriendCode();
 };

@@ -23,7 +23,7 @@ ABTest::ABTest(std::string test, std::string variant, int chanceValue, std::stri
     testType = ABTest_Type::RepairCar;
     testParamsInt = {0};
     testParamsString = {""};
-    if (CarRepairController::instance != nullptr) CarRepairController::instance->isCan = true;
+    if (CarRepairController::instance != nullptr) CarRepairController::instance->SwitchOn();
   } else if (nameTest == "Test_WindowOffer2") {
     testType = ABTest_Type::WindowOffer;
     testParamsInt = {0};

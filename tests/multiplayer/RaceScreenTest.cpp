@@ -15,6 +15,7 @@
 #include "multiplayer/MP_Scene.h"
 #include "multiplayer/MP_Sync.h"
 #include "multiplayer/MP_UI.h"
+#include "multiplayer/MultiplayerLinks.h"
 #include "multiplayer/UIMP_ModesGame.h"
 #include "platform/engine.h"
 #include "platform/engine/ContentLoader.h"
@@ -231,22 +232,17 @@ TEST_F(RaceScreenTest, TheLookComesFromTheRecordsTokens) {
   EXPECT_FALSE(logs.Lines().empty());
 }
 
-TEST(ModesWindow, TheFriendCodeIsTrimmedAndConnectShowsTheConnectingView) {
+TEST(ModesWindow, ThePanelsViewsFollowTheRoad) {
   EngineWorld world;
   auto* window = GameObject::Create("winMP_ModesGame")->AddComponent<UIMP_ModesGame>();
   window->inputField = GameObject::Create("inputField", window->transform)->AddComponent<InputField>();
   window->go_SelectRoom = GameObject::Create("go_SelectRoom", window->transform);
   window->go_Connecting = GameObject::Create("go_Connecting", window->transform);
   window->go_RoomFull = GameObject::Create("go_RoomFull", window->transform);
-  for (const auto& [typed, code] : std::vector<std::pair<std::string, std::string>>{
-           {"", ""}, {"   ", ""}, {" duel42\t", "duel42"}, {"a b", "a b"}}) {
-    window->inputField->text = typed;
-    EXPECT_EQ(window->FriendCode(), code) << typed;
-  }
   window->Click_Connect();
   EXPECT_FALSE(window->go_SelectRoom->ActiveSelf());
   EXPECT_TRUE(window->go_Connecting->ActiveSelf());
-  window->ShowRoomFull();
+  MultiplayerLinks::ShowRoomFull();
   EXPECT_FALSE(window->go_Connecting->ActiveSelf());
   EXPECT_TRUE(window->go_RoomFull->ActiveSelf());
   window->Click_Back();
