@@ -7,7 +7,9 @@
 Output: data/scenes/MP_Map_<n>.json (two lanes side by side along x: the own lane
 at z 0, the opponent's at z 6, the same mines and checkpoints under the same
 names in both), data/templates/<car>.json for every catalogue multiplayer car
-(its race car, built on a career car's body and wheels).
+(its race car, built on a career car's body and wheels) and MP_<car>.json (its
+showroom copy), the race screen data/templates/RaceUI.json and the driver
+figures data/templates/Figure_<name>.json.
 Deterministic: the same input gives byte-identical files.
 """
 import argparse
@@ -20,29 +22,35 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SCENES = os.path.join(ROOT, "data", "scenes")
 TEMPLATES = os.path.join(ROOT, "data", "templates")
 CARS = os.path.join(ROOT, "data", "catalogue", "cars_mp.json")
+DRIVERS = os.path.join(ROOT, "data", "catalogue", "drivers.json")
 BASE_CAR = os.path.join(TEMPLATES, "DuneRunner.json")
 
 LANE_MY, LANE_ENEMY = 0.0, 6.0
+EMOJIS = ["1", "2", "3", "4", "5"]  # emoji ids: the objects' names on the cars and the race screen
 MINE_LAYER = 11
 
 # Each map: its ground profile (x, y), plain checkpoints at x, fall zones under
 # gaps at x, mines at x, and where it finishes.
 MAPS = {
     "MP_Map_1": {
-        "ground": [[-60, 0], [150, 0], [200, 8], [260, 8], [310, 0], [520, 0], [580, 12], [640, 12], [700, 4],
-                   [820, 4], [900, 0]],
-        "checkpoints": [180, 400, 620],
+        "ground": [[-60, 0], [150, 0], [200, 8], [260, 8], [310, 0], [400, 0], [450, 10], [500, 10], [560, 4],
+                   [640, 0]],
+        "checkpoints": [180, 300, 470],
         "falls": [350],
-        "mines": [260, 470, 760],
-        "finish": 860,
+        "mines": [240, 380, 530],
+        "nitro": 60,
+        "off": [320, 345],
+        "finish": 580,
     },
     "MP_Map_2": {
-        "ground": [[-60, 0], [120, 0], [180, 10], [240, 10], [300, 2], [450, 2], [520, 16], [600, 16], [680, 6],
-                   [860, 6], [960, 0], [1060, 0]],
-        "checkpoints": [200, 470, 720],
-        "falls": [380],
-        "mines": [220, 560, 900],
-        "finish": 1000,
+        "ground": [[-60, 0], [120, 0], [180, 10], [240, 10], [300, 2], [380, 2], [440, 14], [500, 14], [570, 4],
+                   [660, 0], [700, 0]],
+        "checkpoints": [200, 360, 520],
+        "falls": [330],
+        "mines": [220, 420, 600],
+        "nitro": 80,
+        "off": [305, 325],
+        "finish": 640,
     },
 }
 
@@ -73,7 +81,12 @@ def lane(design, z, suffix):
                                [{"type": "MP_Checkpoint", "isFinish": True}]))
     mines = [trigger("Mine_%d" % (i + 1), x, ground_y(g, x) + 0.5, z, [1, 1, 2], [], MINE_LAYER)
              for i, x in enumerate(design["mines"])]
-    return ({"name": "Checkpoints_" + suffix, "children": checkpoints},
+    nx = design["nitro"]
+    x0, x1 = design["off"]
+    zones = [trigger("NitroZone", nx, ground_y(g, nx) + 3, z, [4, 8, 4], [{"type": "MP_Trigger", "isNitro": True}]),
+             trigger("OffZone", (x0 + x1) / 2, ground_y(g, (x0 + x1) / 2) + 3, z, [x1 - x0, 8, 4],
+                     [{"type": "MP_Trigger", "isOff": True}])]
+    return ({"name": "Checkpoints_" + suffix, "children": checkpoints + zones},
             {"name": "Mines_%s_Parent" % suffix, "children": mines})
 
 
@@ -91,14 +104,30 @@ def scene(name, design):
         {"name": "respawn_enemy", "position": [0, start_y, LANE_ENEMY], "rotation": [0, 90, 0]},
         {"name": "finish", "position": [fx, ground_y(g, fx), (LANE_MY + LANE_ENEMY) / 2]},
         cp_my, cp_enemy, mines_my, mines_enemy,
+        {"name": "respawn_Driver_My", "position": [-4, start_y, LANE_MY - 2], "rotation": [0, 180, 0]},
+        {"name": "respawn_Driver_Enemy", "position": [-4, start_y, LANE_ENEMY + 2], "rotation": [0, 0, 0]},
+        {"name": "respawn_Driver_Wait", "position": [4, start_y, LANE_MY - 3], "rotation": [0, 200, 0]},
+        {"name": "Cameras", "children": [
+            {"name": "go_Cam", "components": [{"type": "Camera", "fieldOfView": 50}]},
+            {"name": "go_Cam_Lobby", "position": [-4, start_y + 2, -10], "components": [
+                {"type": "Camera", "fieldOfView": 40}]},
+            {"name": "go_Cam_Wait", "active": False, "position": [2, start_y + 2, -9], "components": [
+                {"type": "Camera", "fieldOfView": 40}]}]},
         {"name": "MP_Scene", "components": [{
-            "type": "MP_Scene", "respawn_my": {"ref": "respawn_my"}, "respawn_enemy": {"ref": "respawn_enemy"},
+            "type": "MP_Scene", "mp_UI": {"ref": "RaceUI"}, "respawn_my": {"ref": "respawn_my"},
+            "respawn_enemy": {"ref": "respawn_enemy"},
             "Mines_My_Parent": {"ref": "Mines_My_Parent"}, "Mines_Enemy_Parent": {"ref": "Mines_Enemy_Parent"},
-            "finish": {"ref": "finish"}, "explosion": "Explosion"}, {"type": "MP_UI"}]},
+            "finish": {"ref": "finish"}, "explosion": "Explosion",
+            "respawn_Driver_My": {"ref": "respawn_Driver_My"}, "respawn_Driver_Enemy": {"ref": "respawn_Driver_Enemy"},
+            "respawn_Driver_Wait": {"ref": "respawn_Driver_Wait"}, "go_Cam": {"ref": "Cameras/go_Cam"},
+            "go_Cam_Lobby": {"ref": "Cameras/go_Cam_Lobby"}, "go_Cam_Wait": {"ref": "Cameras/go_Cam_Wait"}},
+            {"type": "MP_Stat"}]},
         {"name": "CameraRig", "position": [0, start_y, LANE_MY], "components": [
-            {"type": "CameraController", "cam": {"ref": "CameraRig/Main Camera"}, "minFOV": 50, "maxFOV": 70}],
+            {"type": "CameraController", "cam": {"ref": "CameraRig/Main Camera"}, "minFOV": 50, "maxFOV": 70,
+             "isMP": True}, {"type": "Animator", "defaultState": "Intro"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera",
                                                                                   "fieldOfView": 50}]}]},
+        {"template": "RaceUI"},
     ]
     return {"name": name, "objects": objects}
 
@@ -112,8 +141,164 @@ def race_car(base, display_name):
     for c in car["components"]:
         if c["type"] == "VehicleRules":
             c["mp"] = True
-    car["components"].append({"type": "MP_Car", "lerpSpeed": 12, "isCanTorque": True})
+    car["components"].append({"type": "MP_Car", "lerpSpeed": 12, "isCanTorque": True, "flagGO": {"ref": "Flag"},
+                              "flagMesh": {"ref": "Flag"}, "carMesh": {"ref": "Chassis"}, "explosion": "Explosion"})
+    car["components"].append({"type": "MP_Nitro", "nitro_GO": {"ref": "NitroFlame"}, "nitroSound": {"ref": "NitroFlame"},
+                              "nitroSoundTransirion": 2, "nitro_Max": 10, "nitro_Add": 10, "nitroForce": 2000000,
+                              "speedLimit": 25, "timerApply_Max": 5})
+    car["components"].append({"type": "MP_Smiles", "smiles": [{"ref": "Smiles/" + e} for e in EMOJIS]})
+    car["children"] = car.get("children", []) + [
+        {"name": "Smiles", "position": [0, 3, 0], "children": [
+            {"name": e, "active": False, "components": [{"type": "Renderer"}]} for e in EMOJIS]},
+        {"name": "Flag", "active": False, "position": [-1.2, 1.6, 0], "components": [{"type": "Renderer"}]},
+        {"name": "NitroFlame", "active": False, "position": [-2, 0.4, 0], "components": [
+            {"type": "ParticleSystem", "loop": True, "duration": 1, "emissionRate": 80},
+            {"type": "AudioSource", "clip": "nitro", "loop": True, "volume": 0}]},
+    ]
     return car
+
+
+def showroom_car(race, display_name):
+    """The garage's copy: the race car without its nitro, driven by nobody."""
+    car = copy.deepcopy(race)
+    car["name"] = "MP_" + display_name
+    car["components"] = [c for c in car["components"] if c["type"] not in ("MP_Nitro", "MP_Smiles")]
+    return car
+
+
+def figure(template):
+    return {"name": template, "components": [{"type": "Animator", "defaultState": "Idle"}],
+            "children": [{"name": "Body", "position": [0, 1, 0], "components": [{"type": "Renderer"}]}]}
+
+
+def text(name, value="", key=None, active=None):
+    obj = {"name": name, "components": [{"type": "Text", "text": key or value}]}
+    if key:
+        obj["components"].append({"type": "TransliteText", "key": key})
+    if active is not None:
+        obj["active"] = active
+    return obj
+
+
+def button(name, method, arg=None, active=None, label=None):
+    call = {"target": {"ref": "."}, "method": method}
+    if arg is not None:
+        call["arg"] = arg
+    obj = {"name": name, "components": [{"type": "Image", "sprite": ""}, {"type": "Button", "onClick": [call]}]}
+    if label:
+        obj["children"] = [text("Label", key=label)]
+    if active is not None:
+        obj["active"] = active
+    return obj
+
+
+def window(name, children, active=False):
+    return {"name": name, "active": active, "children": children}
+
+
+def race_ui():
+    """The race screen; every name unique where a play script taps it."""
+    ref = lambda path: {"ref": path}
+    pedal = lambda name: {"name": name, "components": [{"type": "Image", "sprite": ""},
+                                                       {"type": "PedalButton", "sensitivity": 5, "gravity": 5}]}
+    smiles = lambda parent, clickable: {"name": parent, "children": [
+        (button(e, "Click_Smile", e) if clickable else {"name": e, "components": [{"type": "Image", "sprite": ""}]})
+        for e in EMOJIS]}
+    marks = [{"name": "Mark%d" % i, "active": False, "components": [{"type": "Slider"}]} for i in range(8)]
+    hud = window("go_hud", [
+        {"name": "slider_My", "components": [{"type": "Slider"}]},
+        {"name": "slider_Enemy", "components": [{"type": "Slider"}]},
+        {"name": "sliderCheckpoints", "children": marks},
+        {"name": "ArrowSpeed", "components": [{"type": "Image", "sprite": "arrow"}]},
+        pedal("btn_Nitro"),
+        text("txt_Nitro", "0%"),
+        text("txt_currNitroApply", "0"),
+        {"name": "progress_Nitro", "components": [{"type": "Image", "sprite": "nitro", "fillAmount": 1}]},
+        smiles("smiles_Menu", True), smiles("smiles_My", False), smiles("smiles_Enemy", False),
+        {"name": "Controls", "children": [
+            {"name": "Type1", "children": [pedal("Gas"), pedal("Brake")]},
+            {"name": "Type2", "active": False, "children": [pedal("Gas1"), pedal("Brake1"), pedal("Left"),
+                                                             pedal("Right")]}]},
+        {"name": "go_TimerRespawn", "active": False, "children": [text("RespawnTitle", key="mp_respawn")] + [
+            {"name": "Respawn%d" % i, "active": False, "components": [{"type": "Text", "text": str(i)}]}
+            for i in range(6)]},
+    ])
+    row = lambda name, place, timer, user: {"name": name, "children": [
+        text(place, ""), text(timer, ""), text(user + "Result", "")]}
+    result = window("go_result", [
+        text("ResultTitle", key="mp_place"),
+        text("TimeTitle", key="mp_time"),
+        {"name": "listPlace", "children": [row("RowMy", "txt_result_placeMy", "txt_result_timerMy", "My"),
+                                            row("RowEnemy", "txt_result_placeEnemy", "txt_result_timerEnemy",
+                                                "Enemy")]},
+        text("RewardTitle", key="mp_reward"),
+        text("txt_result_rewardMoney", "0"),
+        text("txt_result_rewardGold", "0"),
+        button("btn_ResultAD", "Click_AD", label="mp_x2"),
+        button("btn_ResultContinue", "Click_ResultContinue", label="mp_continue"),
+        button("btn_ResultMenu", "Click_Menu", label="mp_menu"),
+    ])
+    ui = {
+        "name": "RaceUI",
+        "components": [
+            {"type": "Canvas"},
+            {"type": "MP_UI",
+             "ArrowSpeed": ref("go_hud/ArrowSpeed"), "slider_My": ref("go_hud/slider_My"),
+             "slider_Enemy": ref("go_hud/slider_Enemy"),
+             "sliderCheckpoints": [ref("go_hud/sliderCheckpoints/Mark%d" % i) for i in range(8)],
+             "btn_Nitro": ref("go_hud/btn_Nitro"), "txt_Nitro": ref("go_hud/txt_Nitro"),
+             "txt_currNitroApply": ref("go_hud/txt_currNitroApply"), "progress_Nitro": ref("go_hud/progress_Nitro"),
+             "smiles_Menu": [ref("go_hud/smiles_Menu/" + e) for e in EMOJIS],
+             "smiles_My": [ref("go_hud/smiles_My/" + e) for e in EMOJIS],
+             "smiles_Enemy": [ref("go_hud/smiles_Enemy/" + e) for e in EMOJIS],
+             "go_hud": ref("go_hud"), "go_wait": ref("go_wait"), "go_lobby": ref("go_lobby"),
+             "go_result": ref("go_result"), "go_resultReward": ref("go_resultReward"),
+             "go_resultCraft": ref("go_resultCraft"), "go_loading": ref("go_loading"),
+             "txt_lobby_timer": ref("go_lobby/txt_lobby_timer"),
+             "txt_result_timerMy": ref("go_result/listPlace/RowMy/txt_result_timerMy"),
+             "txt_result_timerEnemy": ref("go_result/listPlace/RowEnemy/txt_result_timerEnemy"),
+             "txt_result_placeMy": ref("go_result/listPlace/RowMy/txt_result_placeMy"),
+             "txt_result_placeEnemy": ref("go_result/listPlace/RowEnemy/txt_result_placeEnemy"),
+             "txt_result_rewardMoney": ref("go_result/txt_result_rewardMoney"),
+             "txt_result_rewardGold": ref("go_result/txt_result_rewardGold"),
+             "go_Timer": ref("go_Timer"), "go_TimerNum": [ref("go_Timer/Num%d" % i) for i in range(11)],
+             "go_TimerRespawn": ref("go_hud/go_TimerRespawn"),
+             "go_TimerNumRespawn": [ref("go_hud/go_TimerRespawn/Respawn%d" % i) for i in range(6)],
+             "rewardedBlock": ref("rewardedBlock"), "listPlace": ref("go_result/listPlace"),
+             "btn_ResultAD": ref("go_result/btn_ResultAD"),
+             "img_Craft": ref("go_resultCraft/img_Craft"), "txt_Craft": ref("go_resultCraft/txt_Craft"),
+             "avatar_My": ref("go_lobby/avatar_My"), "avatar_Enemy": ref("go_lobby/avatar_Enemy"),
+             "username_My": ref("go_lobby/username_My"), "username_Enemy": ref("go_lobby/username_Enemy"),
+             "alertDisconnect": ref("alertDisconnect")},
+            {"type": "MobileInputController", "gas": ref("go_hud/Controls/Type1/Gas"),
+             "brake": ref("go_hud/Controls/Type1/Brake"), "gas1": ref("go_hud/Controls/Type2/Gas1"),
+             "brake1": ref("go_hud/Controls/Type2/Brake1"), "left": ref("go_hud/Controls/Type2/Left"),
+             "right": ref("go_hud/Controls/Type2/Right"), "type1": ref("go_hud/Controls/Type1"),
+             "type2": ref("go_hud/Controls/Type2")},
+        ],
+        "children": [
+            window("go_wait", [text("WaitTitle", key="mp_wait")]),
+            window("go_lobby", [text("LobbyTitle", key="mp_getReady"), text("txt_lobby_timer", ""),
+                                {"name": "avatar_My", "components": [{"type": "Image", "sprite": ""}]},
+                                text("username_My", ""),
+                                {"name": "avatar_Enemy", "components": [{"type": "Image", "sprite": ""}]},
+                                text("username_Enemy", "")]),
+            window("go_Timer", [{"name": "Num%d" % i, "active": False,
+                                 "components": [{"type": "Text", "text": str(i)}]} for i in range(11)]),
+            hud,
+            result,
+            window("go_resultReward", [button("btn_RewardMenu", "Click_Menu", label="mp_menu")]),
+            window("go_resultCraft", [text("CraftTitle", key="mp_blueprint"),
+                                      {"name": "img_Craft", "components": [{"type": "Image", "sprite": ""}]},
+                                      text("txt_Craft", ""),
+                                      button("btn_CraftMenu", "Click_Menu", label="mp_menu")]),
+            window("go_loading", [text("LoadingTitle", key="mp_loading")]),
+            {"name": "rewardedBlock", "active": False, "components": [{"type": "Image", "sprite": ""}]},
+            window("alertDisconnect", [text("DisconnectTitle", key="mp_disconnect"),
+                                       button("btn_DisconnectMenu", "Click_Menu", label="mp_menu")]),
+        ],
+    }
+    return ui
 
 
 def dump(obj):
@@ -127,7 +312,13 @@ def outputs():
     with open(CARS, encoding="utf-8") as f:
         cars = json.load(f)["records"]
     for c in cars:
-        out[os.path.join(TEMPLATES, c["displayName"] + ".json")] = dump(race_car(base, c["displayName"]))
+        race = race_car(base, c["displayName"])
+        out[os.path.join(TEMPLATES, c["displayName"] + ".json")] = dump(race)
+        out[os.path.join(TEMPLATES, c["templateOffline"] + ".json")] = dump(showroom_car(race, c["displayName"]))
+    with open(DRIVERS, encoding="utf-8") as f:
+        for d in json.load(f)["records"]:
+            out[os.path.join(TEMPLATES, d["template"] + ".json")] = dump(figure(d["template"]))
+    out[os.path.join(TEMPLATES, "RaceUI.json")] = dump(race_ui())
     return out
 
 

@@ -15,6 +15,7 @@
 #include "career/DailyModeController.h"
 #include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
+#include "multiplayer/MP_UI.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
 
@@ -272,8 +273,11 @@ std::string Hold(PlayScript&, const PlayStep& step, std::ostream&) {
   else if (control == "brake") pedal = input->Brake();
   else if (control == "left") pedal = input->left.Get();
   else if (control == "right") pedal = input->right.Get();
-  else if (control == "nitro") return "this run has no nitro control";
-  else return fmt::format("'{}' is not one of gas, brake, left, right, nitro", control);
+  else if (control == "nitro") {
+    // Only a race's screen carries the nitro button.
+    if (!MP_UI::instance || !MP_UI::instance->btn_Nitro) return "this run has no nitro control";
+    pedal = MP_UI::instance->btn_Nitro.Get();
+  } else return fmt::format("'{}' is not one of gas, brake, left, right, nitro", control);
   if (!pedal || !pedal->gameObject->ActiveInHierarchy())
     return fmt::format("the {} control is not on the screen", control);
   Ref<PedalButton> held(pedal);
@@ -599,6 +603,9 @@ bool PlayScript::RunAll(const std::vector<PlayStep>& steps, std::ostream& out, s
   for (const PlayStep& step : steps) {
     if (quitAsked) break;
     const std::string why = Run(step, out);
+    // What a step printed is out at once: a script racing another process may
+    // be watched (or stopped) while it runs.
+    out.flush();
     if (!why.empty()) {
       err << fmt::format("line {}: {}: {}\n", step.line, step.text, why);
       return false;

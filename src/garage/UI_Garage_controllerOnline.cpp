@@ -106,7 +106,7 @@ bool UI_Garage_controller::ConsumFuel() {
 
 void UI_Garage_controller::LoadMP() {
   if (GarageLinks::ModesWindowOpen()) return;
-  if (MP_Controller::instance) MP_Controller::instance->state = MP_Controller::MP_State::Connect;
+  if (MP_Controller::instance) MP_Controller::instance->SetState(MP_Controller::MP_State::Connect);
   SetShown(alertConnect, true);
 }
 

@@ -1,12 +1,29 @@
 #include "multiplayer/MP_Car.h"
 
+#include "core/AllData.h"
+#include "core/CarData.h"
 #include "core/CarInfo.h"
+#include "core/ColorData.h"
+#include "core/DriverData.h"
+#include "core/EmojiData.h"
+#include "core/FlagData.h"
+#include "core/PlayerInfo.h"
+#include "core/TextTokens.h"
+#include "core/UpgradeData.h"
+#include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Events.h"
+#include "multiplayer/MP_Nitro.h"
+#include "multiplayer/MP_Smiles.h"
+#include "platform/engine/ContentLoader.h"
+#include "platform/render.h"
+#include "run/StepInterpolation.h"
 #include "multiplayer/MP_Scene.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/rooms.h"
 #include "platform/vehicle.h"
 #include "run/StepInterpolation.h"
+#include "platform/vehicle/VehicleWheel.h"
 #include "run/VehicleRules.h"
 
 #include <algorithm>
@@ -15,6 +32,11 @@
 MP_Car::MP_Car() {
   RegisterMethod("Respawn", [this] { Respawn(); });
   RegisterMethod("HoldAfterFinish", [this] { SetKinematic(true); });
+  RegisterMethod("FixedInterpolationEnable", [this] { FixedInterpolationEnable(); });
+  RegisterMethod("SetupFlagInvoke", [this] { SetupFlagInvoke(); });
+  RegisterMethod("SetupCarInvoke", [this] { SetupCarInvoke(); });
+  RegisterMethod("SendSmileHello", [this] { SendSmileHello(); });
+  RegisterMethod("SetCanSendSmile", [this] { SetCanSendSmile(); });
 }
 
 void MP_Car::Update() {
@@ -22,6 +44,7 @@ void MP_Car::Update() {
   // The race runs once the race times run (ToGame).
   RemoteStep(Time::deltaTime, isTime || isFinish);
   if (isTime) BotStep();
+  if (isTime && isBot && IsLocal() && isCanSendSmile) SendSmileSituation();
 }
 
 void MP_Car::SetKinematic(bool held) {
@@ -40,6 +63,34 @@ void MP_Car::ToGame() {
   isFinish = false;
   isTime = true;
   posPrev = transform->Position();
+  if (isBot && IsLocal()) Invoke("SendSmileHello", float(Random::Range(1, 3)));
+}
+
+namespace {
+void SendSmile(const MP_Car& car, const char* a, const char* b) {
+  const MP_Controller* race = MP_Controller::instance;
+  if (!race || !race->mp_Events) return;
+  race->mp_Events->Send_Smile(std::to_string(car.viewID), Random::Range(0, 2) == 0 ? a : b);
+}
+}  // namespace
+
+void MP_Car::SendSmileHello() {
+  SendSmile(*this, "1", "2");
+  Invoke("SetCanSendSmile", float(Random::Range(1, 4)));
+}
+
+void MP_Car::SendSmileSituation() {
+  isCanSendSmile = false;
+  const MP_Controller* race = MP_Controller::instance;
+  const bool behind = race && race->car_my && transform->Position().x < race->car_my->transform->Position().x;
+  if (behind) SendSmile(*this, "4", "5");
+  else SendSmile(*this, "1", "2");
+  Invoke("SetCanSendSmile", float(Random::Range(5, 15)));
+}
+
+void MP_Car::SetupEmojis(const std::shared_ptr<EmojiData>& set) {
+  emojiData = set;
+  if (auto* smiles = gameObject->GetComponent<MP_Smiles>(); smiles && set) smiles->Setup(*set);
 }
 
 void MP_Car::Finish() {
@@ -50,11 +101,22 @@ void MP_Car::Finish() {
 }
 
 void MP_Car::Bang() {
+  // Every device shows the bang; only the owner takes the car off the track.
+  if (!explosion.empty() && ContentLoader::TemplateExists(explosion)) {
+    const Vector3 p = transform->Position();
+    const Quaternion r = transform->Rotation();
+    if (GameObject* effect = ContentLoader::InstantiateTemplate(explosion, &p, &r, nullptr)) Object::Destroy(effect, 3);
+  }
   if (!IsLocal() || isBang) return;
   isBang = true;
   SetKinematic(true);
   EnableDriving(gameObject, false);
+  if (auto* smoothing = gameObject->GetComponent<StepInterpolation>()) smoothing->SetEnabled(false);
   Invoke("Respawn", 1);
+}
+
+void MP_Car::FixedInterpolationEnable() {
+  if (auto* smoothing = gameObject->GetComponent<StepInterpolation>()) smoothing->SetEnabled(true);
 }
 
 void MP_Car::Respawn() {
@@ -73,6 +135,7 @@ void MP_Car::Respawn() {
   SetKinematic(false);
   EnableDriving(gameObject, true);
   isBang = false;
+  Invoke("FixedInterpolationEnable", 1);
 }
 
 int MP_Car::StuckStep(float dt) {
@@ -132,6 +195,11 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
     stream.SendNext(transform->Position());
     stream.SendNext(transform->Rotation());
     stream.SendNext(false);  // no dirt-drift effect on race cars yet
+    // Each wheel model's local pose, in the controller's wheel order.
+    for (const Transform* model : WheelModels()) {
+      stream.SendNext(model ? model->LocalPosition() : Vector3{});
+      stream.SendNext(model ? model->LocalRotation() : Quaternion{});
+    }
     return;
   }
   // The other device's state: read whole, checked, then applied.
@@ -151,6 +219,23 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
   targetRotation = *rotation;
   remoteDirtDrift = *drift;
   hasTarget = true;
+  // The wheels, as many as this copy has: a short or mistyped tail keeps what came.
+  wheelsPoses.clear();
+  wheelsRotes.clear();
+  for (size_t i = 0; i < WheelModels().size(); ++i) {
+    const auto pose = stream.ReceiveNext<Vector3>();
+    const auto turn = pose ? stream.ReceiveNext<Quaternion>() : std::nullopt;
+    if (!pose || !turn || !Sane(*pose) || !Sane(*turn)) break;
+    wheelsPoses.push_back(*pose);
+    wheelsRotes.push_back(*turn);
+  }
+}
+
+std::vector<Transform*> MP_Car::WheelModels() const {
+  std::vector<Transform*> models;
+  if (const auto* controller = gameObject->GetComponent<VehicleController>())
+    for (const auto& wheel : controller->wheels) models.push_back(wheel ? wheel->wheelModel.Get() : nullptr);
+  return models;
 }
 
 void MP_Car::RemoteStep(float dt, bool inGame) {
@@ -159,6 +244,12 @@ void MP_Car::RemoteStep(float dt, bool inGame) {
   const Vector3 p = Vector3::Lerp(transform->Position(), targetPosition, f);
   const Quaternion r = Quaternion::Slerp(transform->Rotation(), targetRotation, f);
   transform->SetPositionAndRotation(p, r);
+  const std::vector<Transform*> models = WheelModels();
+  for (size_t i = 0; i < models.size() && i < wheelsPoses.size(); ++i) {
+    if (!models[i]) continue;
+    models[i]->SetLocalPosition(Vector3::Lerp(models[i]->LocalPosition(), wheelsPoses[i], f));
+    models[i]->SetLocalRotation(Quaternion::Slerp(models[i]->LocalRotation(), wheelsRotes[i], f));
+  }
 }
 
 float MP_Car::BotGasRule(bool hit, Vector3 normal, Vector3 forward, float last, bool canTorque) {
@@ -193,6 +284,77 @@ void MP_Car::SetupAsBot(const std::string& carName, VehicleRules* rules) {
   if (rules != nullptr) rules->isBot = true;
 }
 
+void MP_Car::SetupCar(const std::string& text, bool isLoad) {
+  if (text.empty()) {
+    if (isLoad && carInfo) carInfo = PlayerInfo::GetCarProgress(carInfo->carName, true);
+    SetupFlag(carInfo ? carInfo->flag_curr : nullptr);
+    SetupColor(carInfo && carInfo->color_curr ? carInfo->color_curr.get() : nullptr);
+    return;
+  }
+  setupText = text;
+  const std::vector<std::string> tokens = TextTokens::Split(text, ' ');
+  if (tokens.size() < 7) {
+    // Another device's text: too short to name a flag and a paint.
+    Log::Warning("MP_Car: a car record of {} tokens has no flag or paint", tokens.size());
+    flagData = nullptr;
+    SetupFlag(nullptr);
+    SetupColor(nullptr);
+    return;
+  }
+  AllData* data = AllData::Instance;
+  flagData = data && tokens[5] != "0" ? data->GetFlag(tokens[5]) : nullptr;
+  Invoke("SetupFlagInvoke", 1);
+  const auto colour = data && tokens[6] != "0" ? data->GetColor(tokens[6]) : nullptr;
+  SetupColor(colour.get());
+}
+
+void MP_Car::SetupFlagInvoke() {
+  if (flagGO) {
+    flagGO->SetActive(true);
+    flagGO->SetActive(false);
+  }
+  SetupFlag(flagData);
+}
+
+void MP_Car::SetupFlag(const std::shared_ptr<FlagData>& flag) {
+  if (flagGO) flagGO->SetActive(flag != nullptr);
+  if (flag && flagMesh) flagMesh->GetMaterial().SetTexture("_MainTex", flag->texture);
+}
+
+void MP_Car::SetupColor(const ColorData* colour) {
+  if (carMesh) carMesh->GetMaterial().SetColor("_Color", colour ? colour->color : colorDefault);
+}
+
+void MP_Car::SetupCarInvoke() {
+  const MP_Controller* race = MP_Controller::instance;
+  if (race && !race->enemy_setupCar.empty()) return SetupCar(race->enemy_setupCar, false);
+  Invoke("SetupCarInvoke", 1);
+}
+
+float MP_Car::EngineLimit(int base, float valKoef, int level) {
+  const int product = base * level;  // a whole number before the share
+  return float(base) + valKoef * float(product);
+}
+
+void MP_Car::SetupFromMPData() {
+  auto* controller = gameObject->GetComponent<VehicleController>();
+  const AllData* data = AllData::Instance;
+  if (!controller || !carData || !carInfo || !data) return;
+  if (data->upgradeEngine) controller->maxEngineRPM = EngineLimit(carData->engineBase, data->upgradeEngine->valKoef, carInfo->engine);
+  if (data->upgradeSpeed) controller->maxspeed = EngineLimit(carData->speedBase, data->upgradeSpeed->valKoef, carInfo->speed);
+}
+
+void MP_Car::SetupDriver(const std::shared_ptr<DriverData>& driver) {
+  // The bonuses add to the car's values: a repeated set-up must not stack them.
+  if (!driver || driverData) return;
+  driverData = driver;
+  if (auto* controller = gameObject->GetComponent<VehicleController>()) {
+    controller->maxEngineRPM += driver->change_Engine;
+    controller->maxspeed += driver->change_Speed;
+  }
+  if (auto* nitro = gameObject->GetComponent<MP_Nitro>()) nitro->timerApply_Max += driver->change_Nitro;
+}
+
 void MP_Car::Describe(FieldVisitor& f) {
   f("hasNetworkView", hasNetworkView);
   f("viewIsMine", viewIsMine);
@@ -201,6 +363,10 @@ void MP_Car::Describe(FieldVisitor& f) {
   f("isBot", isBot);
   f("lerpSpeed", lerpSpeed);
   f("isCanTorque", isCanTorque);
+  f("flagGO", flagGO);
+  f("flagMesh", flagMesh);
+  f("carMesh", carMesh);
+  f("explosion", explosion);
 }
 
 DUSTLINE_COMPONENT(MP_Car)

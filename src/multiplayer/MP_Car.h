@@ -8,8 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CarData;
+class CarInfo;
+class ColorData;
+class DriverData;
+class EmojiData;
+class FlagData;
 class NetworkView;
+class Renderer;
 class SerializeStream;
 class VehicleRules;
 
@@ -43,6 +51,10 @@ class MP_Car : public Component {
   Quaternion targetRotation;
   bool hasTarget = false;
   bool remoteDirtDrift = false;  // the other device's dirt-drift flag
+  std::vector<Vector3> wheelsPoses;  // each wheel model's last received local pose
+  std::vector<Quaternion> wheelsRotes;
+  // The wheel models in the vehicle controller's wheel order (null where a wheel has none).
+  std::vector<Transform*> WheelModels() const;
   int droppedStates = 0;
 
   // Ties the car to its rooms view: the view's id and owner become the car's,
@@ -76,6 +88,40 @@ class MP_Car : public Component {
   // The player's own race car: the pedals, the car screen and the camera follow it.
   void SetupAsPlayer();
 
+  // --- look and strength ---
+  std::shared_ptr<CarData> carData;
+  std::shared_ptr<CarInfo> carInfo;
+  std::shared_ptr<DriverData> driverData;  // the driver whose bonuses the car carries
+  std::shared_ptr<EmojiData> emojiData;
+  std::shared_ptr<FlagData> flagData;      // the flag the delayed set-up shows
+  Ref<GameObject> flagGO;
+  Ref<Renderer> flagMesh, carMesh;
+  Color colorDefault = Color::White();  // paint of a car without a colour
+  std::string explosion = "Explosion";  // the bang's effect, a template
+  // Flag and paint: "" = the car's own record (re-read when isLoad), else a
+  // car record text whose tokens 5 and 6 name the flag (shown 1 s later) and
+  // the paint. A text of fewer than 7 tokens: no flag, default paint (logged).
+  void SetupCar(const std::string& text, bool isLoad);
+  void SetupFlag(const std::shared_ptr<FlagData>& flag);
+  void SetupColor(const ColorData* colour);
+  // rpm limit and top speed from the car's bases and (clamped) levels.
+  void SetupFromMPData();
+  static float EngineLimit(int engineBase, float valKoef, int level);
+  // The driver's bonuses on this car, once per car.
+  void SetupDriver(const std::shared_ptr<DriverData>& driver);
+  // The opponent's record arrives later than its car: retried every second.
+  void SetupCarInvoke();
+  // The emoji set on the car's mounted emojis.
+  void SetupEmojis(const std::shared_ptr<EmojiData>& set);
+
+  // --- the bot's emojis (on the master) ---
+  bool isCanSendSmile = false;
+  // "1" or "2" a whole 1 or 2 s into the race.
+  void SendSmileHello();
+  // "4" or "5" while behind the player's car, else "1" or "2"; the next 5 to 14 s later.
+  void SendSmileSituation();
+  void SetCanSendSmile() { isCanSendSmile = true; }
+
   // --- race operations ---
   // The race begins: a remote copy stays held, the own car and own bot are
   // released and driven; the race time runs.
@@ -91,4 +137,9 @@ class MP_Car : public Component {
   // The own car's stuck check, one frame of it (Game only; the controller calls it).
   // Returns 1 when the car just became stuck, -1 when it moved away, 0 otherwise.
   int StuckStep(float deltaTime);
+  // The interpolation of the body's drawn pose between steps, back on after a respawn.
+  void FixedInterpolationEnable();
+
+ private:
+  void SetupFlagInvoke();
 };

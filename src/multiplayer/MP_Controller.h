@@ -47,6 +47,8 @@ class MP_Controller : public Component, public RoomsListener {
   int car_my_viewID = 0;
   Ref<GameObject> car_enemy;
   Ref<MP_Car> car_enemy_mp;
+  Ref<GameObject> car_my_Wait;  // the master's local showroom copy while it waits
+  Ref<MP_Car> car_my_mp_Wait;
   bool isTimerSpawnBot = false;
   float timerSpawnBot_curr = 0;
   float timerSpawnBot_max = 30;  // set before each join; replaced when the map scene loads
@@ -62,6 +64,7 @@ class MP_Controller : public Component, public RoomsListener {
   int reward_Money_Win = 1000;
   int reward_Gold_Win = 50;
   std::string enemy_setupCar;  // the opponent's car record as last received
+  Ref<GameObject> driver_My, driver_Enemy, driver_Wait;  // figures beside the cars
   int animation_My = 0;
   int animation_Enemy = 0;
   // The first race after the multiplayer unlock tutorial: the master waits 2 s
@@ -70,6 +73,9 @@ class MP_Controller : public Component, public RoomsListener {
   bool isFriend = false;  // a named room: the master waits 600 s
   bool isStartTimerRespawn = false;
   float startTimerRepsawn_curr = 0;
+  float timerSendSetup = 0;
+  bool isTimerSendSetupCar = false;
+  bool isTimerSendSetupDriver = false;
   bool isGiveCraft = false;
 
   // Seconds the master waits for a second player before it adds a bot.
@@ -94,6 +100,37 @@ class MP_Controller : public Component, public RoomsListener {
   static std::string TimeText(float seconds);
   // Prepares the next race; the rewards, the respawn countdown and the set-up flags stay.
   void ResetParams();
+
+  // --- the result's reward ---
+  // Pays the race's reward: the win (or loss) amounts plus the own driver's
+  // share, as multiplayer money and gold, shows them (twice the amount after a
+  // doubled reward) and pushes the save. Runs at GameOver and once more per
+  // finished advert of the doubled reward.
+  void SetReward();
+  // The doubled reward's advert ("rew_x2_pvp"); two taps subscribe once.
+  void SetAD();
+  // No advert pays this race's reward any more (leaving for the menu, the next race).
+  void StopRewardAdvert();
+  int paidMoney = 0, paidGold = 0;  // the last reward paid
+
+  // --- the master's waiting display ---
+  void EnableWaitState();
+  void DisableWaitState();
+  void SpawnMyCarForWait();
+
+  // --- the figures and the set-up events ---
+  // Event 10 for the own side (playerID = the own actor id) or the opponent's
+  // (any other, the bot's "9999999" included): figure, animation, driver
+  // bonuses once per car, avatar, name (cut to 24 characters) and emojis.
+  void SetupDriver(const std::string& playerID, const std::string& driverID, const std::string& animationID,
+                   const std::string& avatarID, const std::string& username, const std::string& emojis,
+                   bool isDisable);
+  void DestroyDrivers();
+  void Invoke_Send_SetupCar();
+  void Invoke_Send_SetupDriver();
+  // Event 5: the car's nitro flame; event 7: an emoji on the car and beside its bar.
+  void NitroPlayer(int viewID, bool isView);
+  void SmilePlayer(int viewID, const std::string& smileID);
 
   // --- rooms callbacks ---
   void OnPlayerEnteredRoom(const RoomPlayer& player) override;
@@ -131,6 +168,10 @@ class MP_Controller : public Component, public RoomsListener {
 
  private:
   void StartCountdown();
+  void ShowFigures(bool shown, bool onlyHidden);
+  void OpenWindow(const std::string& name);
+  // Levels clamped to the upgrades' maxLevel (in memory only), nitro uses and engine limits.
+  void SetupStrength(MP_Car* car, const std::string& carName);
   void FinishCar(MP_Car* finished, bool mine);
   GameObject* MakeRaceCar(const std::string& carName, const Transform* at, bool networked);
   bool destroyed = false;

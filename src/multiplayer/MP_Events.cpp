@@ -7,7 +7,6 @@
 #include "multiplayer/MP_Checkpoint.h"
 #include "multiplayer/MP_Scene.h"
 #include "multiplayer/MP_Controller.h"
-#include "multiplayer/MultiplayerLinks.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 
@@ -94,7 +93,8 @@ void MP_Events::OnEventHandler(int code, const EventContent& content, int sender
         if (checkpoint) race->PassCheckpoint(viewId, checkpoint->isFinish, checkpoint->isFall);
         return;  // a checkpoint the map lacks is ignored
       }
-      MultiplayerLinks::RaceCarEvent(code, viewId, content.texts.size() > 1 ? content.texts[1] : "");
+      if (race && code == RaceEvent::Nitro) return race->NitroPlayer(viewId, content.texts[1] == "True");
+      if (race && code == RaceEvent::Smile) return race->SmilePlayer(viewId, content.texts[1]);
       return;
     }
     case RaceEvent::Ready:
@@ -115,14 +115,16 @@ void MP_Events::OnEventHandler(int code, const EventContent& content, int sender
       if (sender == me) return;  // the own record coming back
       if (content.texts[0] != std::to_string(sender)) return (void)Reject(code, sender, "a record for another side");
       if (race) race->enemy_setupCar = content.texts[1];
-      MultiplayerLinks::ApplyEnemySetup(content.texts[1]);
+      if (race && race->car_enemy_mp && !race->car_enemy_mp->isBot) race->car_enemy_mp->SetupCar(content.texts[1], false);
       return;
     }
     case RaceEvent::SetupDriver: {
       const bool bot = content.texts[0] == kBotPlayerId;
       if (bot ? sender != master : content.texts[0] != std::to_string(sender))
         return (void)Reject(code, sender, "a figure for another side");
-      MultiplayerLinks::SetupDriver(content.texts, !bot && sender == me);
+      if (race)
+        race->SetupDriver(content.texts[0], content.texts[1], content.texts[2], content.texts[3], content.texts[4],
+                          content.texts[5], true);
       return;
     }
     default: return;  // 4 and anything else: nothing

@@ -44,6 +44,8 @@ class MP_Events : public Component, public RoomsListener {
   // on the master while it waits, a set-up only for the sender's own side (or
   // the bot's, from the master). Rejects are logged with code and sender.
   void OnEventHandler(int code, const EventContent& content, int sender);
+  // A new room: readiness is taken afresh (actor numbers start again per room).
+  void OnJoinedRoom() override { readyActors.clear(); }
   void OnEvent(int code, const EventContent& content, int sender) override { OnEventHandler(code, content, sender); }
 
   void Send_StartTimer();

@@ -15,6 +15,13 @@ void MP_Scene::Describe(FieldVisitor& f) {
   f("Mines_Enemy_Parent", Mines_Enemy_Parent);
   f("finish", finish);
   f("explosion", explosion);
+  f("respawn_Driver_My", respawn_Driver_My);
+  f("respawn_Driver_Enemy", respawn_Driver_Enemy);
+  f("respawn_Driver_Wait", respawn_Driver_Wait);
+  f("go_Cam", go_Cam);
+  f("go_Cam_Lobby", go_Cam_Lobby);
+  f("go_Cam_Wait", go_Cam_Wait);
+  f("mp_UI", mp_UI);
 }
 
 void MP_Scene::Start() {

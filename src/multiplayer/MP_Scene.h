@@ -1,6 +1,7 @@
 #pragma once
-// The race scene's own markers: the point where the player's race car (and the
-// camera rig) start. Registered in `instance` while a race scene is loaded.
+// The race map's registry: the two lanes' start spots, the finish, the mines
+// and checkpoints of both lanes (equally named), the driver figures' spots and
+// the cameras. Registered in `instance` while a race scene is loaded.
 
 #include "platform/engine.h"
 
@@ -23,6 +24,9 @@ class MP_Scene : public Component {
   std::string explosion = "Explosion";  // the mine explosion template
   std::vector<Ref<MP_Obj>> Mines_My_List, Mines_Enemy_List;
   std::vector<Ref<MP_Checkpoint>> Checkpoints;  // in the order they started
+  Ref<Transform> respawn_Driver_My, respawn_Driver_Enemy, respawn_Driver_Wait;  // the figures' spots
+  Ref<GameObject> go_Cam, go_Cam_Lobby, go_Cam_Wait;  // race, lobby and waiting cameras
+  Ref<GameObject> mp_UI;  // the race screen
 
   void Start() override;
   // The first checkpoint named `id`; null when the map lacks it.

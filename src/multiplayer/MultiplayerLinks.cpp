@@ -2,17 +2,19 @@
 
 #include "core/PlayerInfo.h"
 #include "garage/UI_Garage_controller.h"
+#include "multiplayer/MP_UI.h"
 #include "multiplayer/UIMP_ModesGame.h"
 #include "platform/log.h"
 
 bool MultiplayerLinks::HubExists() { return UI_Garage_controller::instance != nullptr; }
 
 bool MultiplayerLinks::ConsumeMultiplayerFuel() {
-  Log::Debug("MultiplayerLinks: the hub's multiplayer fuel spending is not built; the race is free");
-  return true;
+  return UI_Garage_controller::instance ? UI_Garage_controller::instance->ConsumFuel() : true;
 }
 
-void MultiplayerLinks::ViewDisconnect() { Log::Debug("MultiplayerLinks: the hub's disconnect alert is not built"); }
+void MultiplayerLinks::ViewDisconnect() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::instance->ViewDisconnect();
+}
 
 std::string MultiplayerLinks::FriendCode() { return UIMP_ModesGame::FriendCode(); }
 
@@ -27,28 +29,7 @@ void MultiplayerLinks::ShowRoomFull() {
 }
 
 void MultiplayerLinks::ShowRaceDisconnectAlert() {
-  Log::Debug("MultiplayerLinks: the race screen's disconnect alert is not built");
+  if (MP_UI::instance) MP_UI::instance->ShowDisconnectAlert();
 }
 
 std::string MultiplayerLinks::NickName() { return PlayerInfo::username; }
-
-void MultiplayerLinks::OpenRaceWindow(const std::string& window) {
-  Log::Debug("MultiplayerLinks: the race screen is not built; window {}", window);
-}
-void MultiplayerLinks::ViewTimer(int) {}
-void MultiplayerLinks::ViewTimerRespawn(int) {}
-void MultiplayerLinks::ShowDrivers(bool) {}
-void MultiplayerLinks::DisableWaitState() {}
-void MultiplayerLinks::ShowResult(bool isWin) {
-  Log::Debug("MultiplayerLinks: the race result is not built; {}", isWin ? "won" : "lost");
-}
-void MultiplayerLinks::ShowTime(const std::string&, bool) {}
-void MultiplayerLinks::RaceCarEvent(int code, int viewId, const std::string& detail) {
-  Log::Debug("MultiplayerLinks: race car event {} for view {} ({}) is not built", code, viewId, detail);
-}
-void MultiplayerLinks::ApplyEnemySetup(const std::string&) {
-  Log::Debug("MultiplayerLinks: the networked car's set-up is not built");
-}
-void MultiplayerLinks::SetupDriver(const std::vector<std::string>&, bool mine) {
-  Log::Debug("MultiplayerLinks: driver figures are not built ({} side)", mine ? "own" : "opponent");
-}

@@ -1,17 +1,15 @@
 #pragma once
 // Every call the race code makes into the garage hub and the multiplayer menus,
 // in one place. Each one checks that what it needs exists (the hub lives only in
-// "menu"; some windows are not built yet) and takes the stated fallback.
+// "menu", the race screen only in a race map) and takes the stated fallback.
 
 #include <string>
-#include <vector>
 
 class MultiplayerLinks {
  public:
   // --- the garage hub ---
   static bool HubExists();
-  // Spends one multiplayer fuel; false when the player has none. True (logged)
-  // while the hub's fuel spending is not built.
+  // Spends one multiplayer fuel; false when the player has none. True without the hub.
   static bool ConsumeMultiplayerFuel();
   // The hub's connecting alert gives way to its disconnect alert.
   static void ViewDisconnect();
@@ -25,21 +23,6 @@ class MultiplayerLinks {
   // --- the race screen ---
   // The race screen's disconnect alert, unless that screen is loading "menu".
   static void ShowRaceDisconnectAlert();
-
-  // --- the race's cars, bot and screen (logged until they are built) ---
-  static void OpenRaceWindow(const std::string& window);
-  static void ViewTimer(int shown);
-  static void ViewTimerRespawn(int shown);
-  static void ShowDrivers(bool shown);
-  static void DisableWaitState();
-  // The result's places, rows and rewards.
-  static void ShowResult(bool isWin);
-  static void ShowTime(const std::string& text, bool mine);
-  // A checked event about one race car: a mine, a checkpoint, nitro, a bang, an emoji.
-  static void RaceCarEvent(int code, int viewId, const std::string& detail);
-  static void ApplyEnemySetup(const std::string& carRecord);
-  // The six texts of a figure's set-up; `mine` for the own side.
-  static void SetupDriver(const std::vector<std::string>& texts, bool mine);
 
   // The name other players see: the backend display name.
   static std::string NickName();

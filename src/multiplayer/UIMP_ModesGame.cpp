@@ -17,7 +17,21 @@ void UIMP_ModesGame::Describe(FieldVisitor& f) {
 
 void UIMP_ModesGame::Start() { instance = this; }
 
+void UIMP_ModesGame::OnEnable() {
+  if (go_SelectRoom) go_SelectRoom->SetActive(true);
+  if (go_Connecting) go_Connecting->SetActive(false);
+  if (go_RoomFull) go_RoomFull->SetActive(false);
+}
+
+void UIMP_ModesGame::Click_Back() {
+  if (go_RoomFull) go_RoomFull->SetActive(false);
+  if (go_Connecting) go_Connecting->SetActive(false);
+  if (go_SelectRoom) go_SelectRoom->SetActive(true);
+}
+
 void UIMP_ModesGame::Click_Connect() {
+  instance = this;
+  if (go_RoomFull) go_RoomFull->SetActive(false);
   if (go_SelectRoom) go_SelectRoom->SetActive(false);
   if (go_Connecting) go_Connecting->SetActive(true);
   if (MP_Controller* race = MP_Controller::instance) {
@@ -55,3 +69,4 @@ std::string UIMP_ModesGame::FriendCode() {
 
 DUSTLINE_COMPONENT(UIMP_ModesGame)
 DUSTLINE_METHOD(UIMP_ModesGame, Click_Connect)
+DUSTLINE_METHOD(UIMP_ModesGame, Click_Back)

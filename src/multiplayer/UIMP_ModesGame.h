@@ -17,12 +17,16 @@ class UIMP_ModesGame : public Component {
   ~UIMP_ModesGame() override;
   void Describe(FieldVisitor& f) override;
   void Start() override;
+  // Each opening starts at the room choice.
+  void OnEnable() override;
 
   Ref<InputField> inputField;
   Ref<GameObject> go_SelectRoom, go_Connecting, go_RoomFull;
 
   // Choice off, connecting on, and the race controller to its connect state.
   void Click_Connect();
+  // The room-full view's button: back to the room choice.
+  void Click_Back();
 
   // The friend code as the relay gets it: blanks trimmed at both ends, control
   // characters removed, at most 64 bytes (never cutting a letter in two).

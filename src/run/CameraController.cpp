@@ -1,5 +1,7 @@
 #include "run/CameraController.h"
 
+#include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Scene.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "run/CameraShake.h"
@@ -43,6 +45,9 @@ void CameraController::Start() {
   koef = Vector3{0.7f, 1, -8};
   if (LevelController::instance && LevelController::instance->resp) {
     transform->SetPosition(LevelController::instance->resp->transform->Position());
+  } else if (MP_Scene::instance && MP_Scene::instance->respawn_my) {
+    // A race map: the rig starts at the own lane's start.
+    transform->SetPosition(MP_Scene::instance->respawn_my->Position());
   }
 }
 
@@ -57,6 +62,11 @@ void CameraController::LateUpdate() {
     cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, target, Time::deltaTime);
   }
   if (car) transform->SetPosition(car->Position() + koef);
+  // A race rig with no car bound plays its intro in the last seconds of the countdown.
+  if (isMP && !car && animator && MP_Controller::instance) {
+    const float left = MP_Controller::instance->startTimer_curr;
+    animator->SetEnabled(left > 0 && left < 3);
+  }
 }
 
 void CameraController::Set() {

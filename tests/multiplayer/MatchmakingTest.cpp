@@ -2,9 +2,11 @@
 
 #include "multiplayer/MP_Connect.h"
 #include "multiplayer/MP_Controller.h"
+#include "multiplayer/UIMP_ModesGame.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 #include "platform/rooms/ScriptedPeer.h"
 #include "rooms/RoomsServer.h"
 
@@ -93,6 +95,40 @@ TEST_F(MatchmakingTest, ARoomNamingAMapOutsideTheListIsLeft) {
     ASSERT_TRUE(peer.WaitSaw("left room"));
     peer.log.clear();
   }
+}
+
+// A friend code meets in the room of that name, hidden from random joiners; a
+// code whose room is already full shows the panel's room-full view.
+TEST_F(MatchmakingTest, AFriendCodeMeetsInItsHiddenRoomAndAFullOneSaysSo) {
+  auto* panel = GameObject::Create("winMP_ModesGame")->AddComponent<UIMP_ModesGame>();
+  panel->inputField = GameObject::Create("inputField", panel->transform)->AddComponent<InputField>();
+  panel->go_SelectRoom = GameObject::Create("go_SelectRoom", panel->transform);
+  panel->go_Connecting = GameObject::Create("go_Connecting", panel->transform);
+  panel->go_RoomFull = GameObject::Create("go_RoomFull", panel->transform);
+  Object::FindObjectOfType<MP_Controller>()->mp_Connect = connect;
+  Engine::StepFrames(1);
+
+  ScriptedPeer first(server.Port()), second(server.Port());
+  ASSERT_TRUE(first.Connect("Ann") && second.Connect("Ben"));
+  RoomOptions full;
+  full.maxPlayers = 2;
+  ASSERT_TRUE(first.Create("duel42", full));
+  ASSERT_TRUE(second.Join("duel42"));
+  panel->inputField->text = " duel42 ";
+  panel->Click_Connect();
+  ASSERT_TRUE(FramesUntil([&] { return panel->go_RoomFull->ActiveSelf(); })) << "a third player with the code";
+  EXPECT_FALSE(panel->go_Connecting->ActiveSelf());
+  EXPECT_FALSE(client->InRoom());
+
+  panel->inputField->text = "pals";
+  panel->Click_Connect();
+  ASSERT_TRUE(FramesUntil([&] { return client->InRoom(); }));
+  EXPECT_EQ(client->CurrentRoom()->name, "pals");
+  EXPECT_TRUE(Object::FindObjectOfType<MP_Controller>()->isFriend);
+  ScriptedPeer stranger(server.Port());
+  ASSERT_TRUE(stranger.Connect("Cleo"));
+  EXPECT_FALSE(stranger.JoinRandom()) << "a friend room is never found at random";
+  EXPECT_TRUE(stranger.Join("pals")) << "but joined by its code";
 }
 
 TEST(MatchmakingRules, RoomOptionsAndRandomNames) {

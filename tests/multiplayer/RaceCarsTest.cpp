@@ -130,10 +130,14 @@ TEST(RaceCarStream, BadTicksAreDroppedWhole) {
   EXPECT_TRUE(logs.Contains("dropped a malformed state"));
 }
 
-// Alone in the room the master adds a bot: its own car in the own lane and a
-// networked bot in the other that a later joiner sees; the countdown follows.
-TEST_F(RaceCarsTest, AloneTheMasterRacesABotThatOthersSee) {
+// The master adds a bot: its own car in the own lane and a networked bot in the
+// other that a player already in the room sees; the room closes at once, so a
+// later joiner cannot take the bot's place.
+TEST_F(RaceCarsTest, TheMastersBotIsSeenAndClosesTheRoom) {
   LogCapture logs;
+  ScriptedPeer peer(server.Port());
+  ASSERT_TRUE(peer.Connect("Ben"));
+  ASSERT_TRUE(peer.Join("race"));
   GameObject* bot = controller->SpawnBot();
   ASSERT_TRUE(bot) << "the first car whose template loads";
   ASSERT_TRUE(controller->car_my_mp);
@@ -143,13 +147,14 @@ TEST_F(RaceCarsTest, AloneTheMasterRacesABotThatOthersSee) {
   EXPECT_EQ(bot->transform->Position(), (Vector3{0, 1, 6}));
   EXPECT_EQ(controller->car_enemy_mp->viewID / 1000, client->LocalActorNumber());
   EXPECT_FALSE(controller->botName.empty());
-
-  ScriptedPeer peer(server.Port());
-  ASSERT_TRUE(peer.Connect("Ben"));
-  ASSERT_TRUE(peer.Join("race"));
   const std::string seen = "view " + std::to_string(controller->car_enemy_mp->viewID) + " of " +
                            std::to_string(client->LocalActorNumber());
   EXPECT_TRUE(FramesUntil([&] { return peer.Saw(seen); }));
+  ASSERT_TRUE(FramesUntil([&] { return peer.client->CurrentRoom() && !peer.client->CurrentRoom()->isOpen; }));
+
+  ScriptedPeer late(server.Port());
+  ASSERT_TRUE(late.Connect("Cleo"));
+  EXPECT_FALSE(late.Join("race")) << "the room closed when the bot came";
 }
 
 // The bot's pedal from the ground under it.

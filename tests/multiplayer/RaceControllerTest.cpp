@@ -1,6 +1,7 @@
 // The race controller's flow on the stepped clock, and the race events' checks
 // against a relay in this process with a scripted opponent.
 
+#include "core/PlayerInfo.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/MP_Events.h"
@@ -62,7 +63,7 @@ TEST_F(RaceControllerTest, TheCountdownRunsOnceAndLeadsToTheRace) {
 }
 
 TEST_F(RaceControllerTest, EachClientEndsItsRaceByItsOwnRules) {
-  LogCapture logs;
+  const int money = PlayerInfo::money;
   // Own finish first: a win, at once.
   race->state = State::Game;
   mine->time = 90.4f;
@@ -73,7 +74,7 @@ TEST_F(RaceControllerTest, EachClientEndsItsRaceByItsOwnRules) {
   // A late echo of the own finish pays nothing twice.
   race->PassCheckpoint(1001, true, false);
   race->SetState(State::GameOver);
-  EXPECT_EQ(CountLines(logs, "the race result is not built"), 1u);
+  EXPECT_EQ(PlayerInfo::money - money, 1000) << "one win's reward";
 
   // Opponent first: lost after the 20 s grace.
   race->ResetParams();
@@ -91,7 +92,7 @@ TEST_F(RaceControllerTest, EachClientEndsItsRaceByItsOwnRules) {
   Run(0.2f);
   EXPECT_EQ(race->state, State::GameOver);
   EXPECT_TRUE(mine->isFinish);
-  EXPECT_EQ(CountLines(logs, "lost"), 1u);
+  EXPECT_EQ(PlayerInfo::money - money, 1000 + 500) << "then one loss's";
 }
 
 TEST_F(RaceControllerTest, TheLimitGoesToTheCarNearerTheFinish) {
@@ -189,7 +190,6 @@ TEST(RaceEventsChecks, ForgedEventsFromTheOpponentChangeNothing) {
     EXPECT_EQ(CountLines(logs, "MP_Events: event"), forged.size()) << "every forged event is logged once";
     EXPECT_TRUE(logs.Contains("event 6 from actor 2 ignored: not a race car of the sender"));
     EXPECT_TRUE(logs.Contains("event 1 from actor 2 ignored: only the master starts the race"));
-    EXPECT_TRUE(logs.Contains("race car event 5 for view 2001"));
 
     // Readiness from the other player is taken once, in the wait, on the master.
     them.client->RaiseEvent(8, EventContent::Text("ready"));

@@ -14,6 +14,7 @@
 #include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "platform/rooms/RoomsClient.h"
 #include "run/VehicleRules.h"
 
@@ -118,8 +119,10 @@ TEST_P(RaceMapTest, TheOwnCarsMinesAndCheckpoints) {
   EXPECT_EQ(race->state, MP_Controller::MP_State::GameOver);
   EXPECT_EQ(PlayerInfo::money - money, 1000) << "the win's reward";
   EXPECT_EQ(PlayerInfo::gold - gold, 50);
-  MP_UI::instance->SetReward(true);
+  race->SetState(MP_Controller::MP_State::GameOver);  // a late echo of the finish
   EXPECT_EQ(PlayerInfo::money - money, 1000) << "paid once per race";
+  EXPECT_EQ(MP_UI::instance->txt_result_rewardMoney->text, "1000");
+  EXPECT_EQ(MP_UI::instance->txt_result_placeMy->text, "1");
   plain->OnTriggerEnter(*body);
   EXPECT_EQ(mp->checkPoint.Get(), finish->transform) << "a finished car triggers nothing";
 }

@@ -93,6 +93,10 @@ class Engine {
   static PhysicsStepper* GetPhysicsStepper();
   // Runs at the input stage of every frame (the scripted player sets keys and pedals here).
   static void SetInputHook(std::function<void()> hook);
+  // Runs after every frame of the deterministic clock (StepFrames, RunSeconds,
+  // RunUntil). The headless runner holds its loop to the wall clock here while
+  // it shares a race with another process. A host setting: it outlives Shutdown.
+  static void SetFramePacer(std::function<void()> pacer);
 };
 
 // Gives a test its own world: Shutdown when it goes (and when it starts, in

@@ -25,6 +25,7 @@ std::vector<std::function<void()>>& BeforeStepHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
+std::function<void()> framePacer;  // a host setting: kept across Shutdown
 std::vector<std::function<void()>>& ResetHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
@@ -150,7 +151,10 @@ void World::FixedSteps() {
 // --- Engine ---
 
 void Engine::StepFrames(int count) {
-  for (int i = 0; i < count; ++i) World::Get().RunFrame(kFrameSeconds);
+  for (int i = 0; i < count; ++i) {
+    World::Get().RunFrame(kFrameSeconds);
+    if (framePacer) framePacer();
+  }
 }
 
 void Engine::RunSeconds(double seconds) {
@@ -161,6 +165,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
   const long long frames = std::llround(maxSeconds * kFramesPerSecond);
   for (long long i = 0; i < frames; ++i) {
     World::Get().RunFrame(kFrameSeconds);
+    if (framePacer) framePacer();
     if (done && done()) return true;
   }
   return done && done();
@@ -263,6 +268,8 @@ uint64_t Engine::StateHash() {
 void Engine::SetPhysicsStepper(PhysicsStepper* stepper) { physicsStepper = stepper; }
 PhysicsStepper* Engine::GetPhysicsStepper() { return physicsStepper; }
 void Engine::SetInputHook(std::function<void()> hook) { inputHook = std::move(hook); }
+
+void Engine::SetFramePacer(std::function<void()> pacer) { framePacer = std::move(pacer); }
 
 EngineWorld::EngineWorld() { Engine::Shutdown(); }
 EngineWorld::~EngineWorld() { Engine::Shutdown(); }

@@ -37,6 +37,8 @@ class RoomsClient : public Rooms {
   bool ConnectUsingSettings(const RoomsSettings& settings, const std::string& gameVersion) override;
   void Disconnect() override;
   bool IsConnected() const override { return connected; }
+  // A connection is being made (the relay not answered yet).
+  bool IsConnecting() const { return connecting; }
   bool IsConnectedAndReady() const override { return ready; }
   bool InLobby() const override { return inLobby; }
   bool InRoom() const override { return room.has_value(); }
