@@ -60,4 +60,7 @@ class CommandLine {
   // The usage text printed by --help.
   static std::string Usage(const std::string& program = "dustline");
   static const std::vector<CommandLineOption>& Options();
+  // An option of a part of the game built only in some configurations (the
+  // developer tools), added from its static initialiser before main runs.
+  static bool AddOption(CommandLineOption option);
 };

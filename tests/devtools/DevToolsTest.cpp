@@ -1,0 +1,89 @@
+// The developer tools of a development build: the hub's unlock-everything and
+// wipe buttons over the shipped menu, and the key copier's round trip.
+
+#include "career/LocationsController.h"
+#include "core/stores/ProgressStore.h"
+#include "core/stores/SettingsStore.h"
+#include "devtools/DevHubTools.h"
+#include "devtools/SetGetAllKey.h"
+#include "platform/engine.h"
+#include "platform/storage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DevHubTools, UnblockAllGrantsEverythingAndDeleteAllWipes) {
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  ASSERT_TRUE(SceneManager::LoadScene("menu"));
+  Engine::StepFrames(2);
+  LocationsController* lc = LocationsController::instance.Get();
+  ASSERT_NE(lc, nullptr);
+  ASSERT_FALSE(lc->locationsProgress.empty());
+  lc->locationsProgress.front()->SetProgress(false, true, 42.0f, "");
+  ASSERT_TRUE(SceneManager::LoadScene("dev_menu", LoadSceneMode::Additive));
+  Engine::StepFrames(1);
+  GameObject* dev = GameObject::Find("DevMenu");
+  ASSERT_NE(dev, nullptr);
+  DevHubTools* tools = dev->GetComponent<DevHubTools>();
+  ASSERT_NE(tools, nullptr);
+
+  tools->Click_UnblockAll();
+  EXPECT_EQ(ProgressStore::GetInt("money", 0), 1000000);
+  EXPECT_EQ(ProgressStore::GetInt("exp", 0), 1000000);
+  for (const auto& area : lc->areasProgress) EXPECT_TRUE(area->isBuyed);
+  for (const auto& loc : lc->locationsProgress) EXPECT_TRUE(loc->isBuyed);
+  // The finished flag and best time of the played location are kept.
+  EXPECT_TRUE(lc->locationsProgress.front()->isFinished);
+  EXPECT_FLOAT_EQ(lc->locationsProgress.front()->time, 42.0f);
+  EXPECT_FALSE(lc->locationsProgress.back()->isFinished);
+
+  SettingsStore::SetInt("Quality", 1);
+  tools->DeleteAll();
+  EXPECT_FALSE(ProgressStore::HasKey("money"));
+  EXPECT_FALSE(SettingsStore::HasKey("Quality"));
+}
+
+class KeyCopier : public ::testing::Test {
+ protected:
+  EngineWorld world;
+  ScopedDeviceStorage storage;
+  SetGetAllKey copier;
+};
+
+// The start-up round trip: the four test values go out in order and come back.
+TEST_F(KeyCopier, RoundTripOfTheStartValues) {
+  SettingsStore::SetString("allKeys", "%key1$int%key2$float%key3$bool%key4$string");
+  copier.Start();
+  EXPECT_EQ(SettingsStore::GetString("allKeysValues", "?"), "%1%1.12313%False%test text");
+  ProgressStore::SetInt("key1", 7);
+  ProgressStore::SetBool("key3", true);
+  copier.LoadAllValuesKeys();
+  EXPECT_EQ(ProgressStore::GetInt("key1", 0), 1);
+  EXPECT_FLOAT_EQ(ProgressStore::GetFloat("key2", 0), 1.12313f);
+  EXPECT_FALSE(ProgressStore::GetBool("key3", true));
+  EXPECT_EQ(ProgressStore::GetString("key4", ""), "test text");
+}
+
+// Unset keys write an empty text; a mismatched shape restores nothing; a value
+// written in a comma format stops the restore at its entry.
+TEST_F(KeyCopier, BadShapesAndNumbersRestoreNothingPastThem) {
+  copier.SaveAllValuesKeys();
+  EXPECT_EQ(SettingsStore::GetString("allKeysValues", "?"), "");
+
+  ProgressStore::SetInt("a", 5);
+  SettingsStore::SetString("allKeys", "a$int%b$int");  // no leading "%": one part fewer
+  SettingsStore::SetString("allKeysValues", "%9");
+  copier.LoadAllValuesKeys();
+  EXPECT_EQ(ProgressStore::GetInt("a", 0), 5);
+
+  SettingsStore::SetString("allKeys", "%a$int%f$float%b$int");
+  SettingsStore::SetString("allKeysValues", "%9%1,5%3");
+  copier.LoadAllValuesKeys();
+  EXPECT_EQ(ProgressStore::GetInt("a", 0), 9);
+  EXPECT_FALSE(ProgressStore::HasKey("f"));
+  EXPECT_FALSE(ProgressStore::HasKey("b"));
+}
+
+}  // namespace
