@@ -26,7 +26,7 @@ std::vector<std::string> Split(const std::string& text, char at) {
 }
 
 template <class T>
-std::optional<T> Parse(const std::string& text) {
+std::optional<T> ParseC(const std::string& text) {
   T value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -81,10 +81,10 @@ void SetGetAllKey::LoadAllValuesKeys() {
       const std::string& text = values[i];
       bool ok = true;
       if (type == "int") {
-        if (auto v = Parse<int>(text)) ProgressStore::SetInt(name, *v);
+        if (auto v = ParseC<int>(text)) ProgressStore::SetInt(name, *v);
         else ok = false;
       } else if (type == "float") {
-        if (auto v = Parse<float>(text)) ProgressStore::SetFloat(name, *v);
+        if (auto v = ParseC<float>(text)) ProgressStore::SetFloat(name, *v);
         else ok = false;
       } else if (type == "string") {
         ProgressStore::SetString(name, text);
