@@ -1,5 +1,6 @@
 // The showroom's orbit camera and the loading screens' hints.
 
+#include "garage/MenAndWomenAutoRotate.h"
 #include "garage/SovetController.h"
 #include "garage/camMainMenu.h"
 #include "platform/engine.h"
@@ -81,6 +82,17 @@ TEST(SovetHints, TextChangesEvery10SecondsPictureStays) {
   hints->Update();
   EXPECT_FLOAT_EQ(hints->timer, 10.0f);  // a new hint, the timer set again
   EXPECT_EQ(shown(), picture);
+}
+
+// The turning speed is scaled by the first frame's time, then applied per physics step.
+TEST(ShowroomDecoration, TurnsByTheFirstFramesScaledDegreesEachStep) {
+  EngineWorld world;
+  auto* turn = GameObject::Create("Decoration")->AddComponent<MenAndWomenAutoRotate>();
+  turn->rotation_y = 50;
+  Time::deltaTime = 0.02f;
+  turn->Start();
+  for (int i = 0; i < 90; ++i) turn->FixedUpdate();
+  EXPECT_NEAR(turn->transform->EulerAngles().y, 90.0f, 0.01f);
 }
 
 }  // namespace
