@@ -5,6 +5,7 @@
 #include "core/stores/ProgressStore.h"
 #include "core/stores/SettingsStore.h"
 #include "devtools/DevHubTools.h"
+#include "devtools/SceneSwitcher.h"
 #include "devtools/SetGetAllKey.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -84,6 +85,20 @@ TEST_F(KeyCopier, BadShapesAndNumbersRestoreNothingPastThem) {
   EXPECT_EQ(ProgressStore::GetInt("a", 0), 9);
   EXPECT_FALSE(ProgressStore::HasKey("f"));
   EXPECT_FALSE(ProgressStore::HasKey("b"));
+}
+
+// No scene is listed, so each pass draws only the notice, right of the anchor.
+TEST(SceneSwitcher, ShowsOnlyItsNotice) {
+  EngineWorld world;
+  auto* picker = GameObject::Create("Picker")->AddComponent<SceneSwitcher>();
+  picker->Update();
+  picker->Update();
+  ASSERT_EQ(DevGui::Items().size(), 1u);
+  EXPECT_EQ(DevGui::Items()[0].kind, DevGui::Kind::Label);
+  EXPECT_EQ(DevGui::Items()[0].text, "Add scenes to the build settings to enable the scene switcher!");
+  EXPECT_FLOAT_EQ(DevGui::Items()[0].rect.x, DevGui::screenWidth - 480.0f);
+  EXPECT_FLOAT_EQ(picker->mDropdownRect.x, DevGui::screenWidth - 200.0f);
+  EXPECT_TRUE(picker->mItems.empty());
 }
 
 }  // namespace
