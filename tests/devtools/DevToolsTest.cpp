@@ -17,10 +17,12 @@ namespace {
 TEST(DevHubTools, UnblockAllGrantsEverythingAndDeleteAllWipes) {
   EngineWorld world;
   ScopedDeviceStorage storage;
+  GameObject::Create("LocationsController")->AddComponent<LocationsController>();  // boot's, surviving loads
   ASSERT_TRUE(SceneManager::LoadScene("menu"));
   Engine::StepFrames(2);
   LocationsController* lc = LocationsController::instance.Get();
   ASSERT_NE(lc, nullptr);
+  if (!lc->isLoaded) lc->LoadData("", "");
   ASSERT_FALSE(lc->locationsProgress.empty());
   lc->locationsProgress.front()->SetProgress(false, true, 42.0f, "");
   ASSERT_TRUE(SceneManager::LoadScene("dev_menu", LoadSceneMode::Additive));

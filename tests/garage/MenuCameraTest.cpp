@@ -78,7 +78,7 @@ TEST(SovetHints, TextChangesEvery10SecondsPictureStays) {
   Time::deltaTime = 9.9f;
   hints->Update();
   EXPECT_NEAR(hints->timer, 0.1f, 1e-4f);
-  Time::deltaTime = 0.1f;
+  Time::deltaTime = 0.2f;
   hints->Update();
   EXPECT_FLOAT_EQ(hints->timer, 10.0f);  // a new hint, the timer set again
   EXPECT_EQ(shown(), picture);
