@@ -32,6 +32,9 @@ struct AppOptions {
   bool help = false;
   bool verbose = false;  // the game's log on the console too, not only in its file
   bool timings = false;  // print the wall-clock time of each phase of the job
+  // Run once the game's world is made, before start-up (options of parts built
+  // only in some configurations, such as --dev-tools).
+  std::vector<std::function<void()>> worldStartHooks;
 };
 
 struct CommandLineOption {

@@ -8,9 +8,6 @@
 
 namespace {
 void LoadDevMenuOverMenu() {
-  static bool subscribed = false;
-  if (subscribed) return;
-  subscribed = true;
   SceneManager::sceneLoaded.Add("DevTools", [](Scene scene, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single && scene.name == "menu") SceneManager::LoadScene("dev_menu", LoadSceneMode::Additive);
   });
@@ -18,8 +15,8 @@ void LoadDevMenuOverMenu() {
 
 [[maybe_unused]] const bool devToolsOption = CommandLine::AddOption(
     {"--dev-tools", "", "load the developer buttons (dev_menu) over the hub",
-     [](const std::string&, AppOptions&) -> std::optional<std::string> {
-       LoadDevMenuOverMenu();
+     [](const std::string&, AppOptions& o) -> std::optional<std::string> {
+       o.worldStartHooks.push_back(LoadDevMenuOverMenu);
        return std::nullopt;
      }});
 }  // namespace
