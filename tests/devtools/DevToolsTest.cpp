@@ -5,14 +5,28 @@
 #include "core/stores/ProgressStore.h"
 #include "core/stores/SettingsStore.h"
 #include "devtools/DevHubTools.h"
+#include "devtools/ReflectionHelpers.h"
 #include "devtools/SceneSwitcher.h"
 #include "devtools/SetGetAllKey.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
+#include "run/CarPhysicController.h"
 
 #include <gtest/gtest.h>
 
+enum class Weathers : int { Clear = 0, Storm = 1, Unnamed = 2 };
+DUSTLINE_ENUM_NAMES(Weathers, {0, "Clear"}, {1, "Storm"})
+DUSTLINE_ENUM_DESCRIPTIONS(Weathers, {1, "Heavy storm"})
+
 namespace {
+
+// A description when the table has one, else the name, else the number.
+TEST(ReflectionHelpers, DescriptionThenNameThenNumber) {
+  EXPECT_EQ(ReflectionHelpers::GetCustomDescription(CarPhysicType::Default), "Default");
+  EXPECT_EQ(Description(Weathers::Storm), "Heavy storm");
+  EXPECT_EQ(Description(Weathers::Clear), "Clear");
+  EXPECT_EQ(Description(Weathers::Unnamed), "2");
+}
 
 TEST(DevHubTools, UnblockAllGrantsEverythingAndDeleteAllWipes) {
   EngineWorld world;
