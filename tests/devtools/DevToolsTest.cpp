@@ -7,6 +7,8 @@
 #include "devtools/DevHubTools.h"
 #include "devtools/ReflectionHelpers.h"
 #include "devtools/SceneSwitcher.h"
+#include "devtools/SpawnCarStudio.h"
+#include "platform/vehicle/VehicleController.h"
 #include "devtools/SetGetAllKey.h"
 #include "platform/engine.h"
 #include "platform/storage.h"
@@ -115,6 +117,25 @@ TEST(SceneSwitcher, ShowsOnlyItsNotice) {
   EXPECT_FLOAT_EQ(DevGui::Items()[0].rect.x, DevGui::screenWidth - 480.0f);
   EXPECT_FLOAT_EQ(picker->mDropdownRect.x, DevGui::screenWidth - 200.0f);
   EXPECT_TRUE(picker->mItems.empty());
+}
+
+// The studio shows one car at a time and wraps past either end of its list.
+TEST(SpawnCarStudio, ChangesCarsWrappingAtTheEnds) {
+  EngineWorld world;
+  ASSERT_TRUE(SceneManager::LoadScene("studio"));
+  Engine::StepFrames(2);
+  auto* studio = Object::FindObjectOfType<SpawnCarStudio>();
+  ASSERT_NE(studio, nullptr);
+  const int n = static_cast<int>(studio->cars.size());
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(studio->currentCar, 0);
+  EXPECT_TRUE(studio->car);
+  studio->ChangeCar(-1);
+  EXPECT_EQ(studio->currentCar, n - 1);
+  studio->ChangeCar(1);
+  EXPECT_EQ(studio->currentCar, 0);
+  Engine::StepFrames(1);
+  EXPECT_EQ(studio->transform->ChildCount(), 1);
 }
 
 }  // namespace
