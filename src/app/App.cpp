@@ -134,6 +134,7 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   } else {
     // A world of its own first: shutting the engine down drops queued service answers.
     Engine::Shutdown();
+    for (const auto& hook : options.worldStartHooks) hook();
     // A world starts on a fixed seed so tests repeat; a player's game does not:
     // every new player would otherwise draw the same name and the same crates.
     // --seed repeats a run exactly; a play script plays on one seed of its own

@@ -139,8 +139,24 @@ std::string ModeOption(AppOptions::Mode mode) {
 
 }  // namespace
 
+namespace {
+std::vector<CommandLineOption>& AddedOptions() {
+  static std::vector<CommandLineOption> added;
+  return added;
+}
+}  // namespace
+
+bool CommandLine::AddOption(CommandLineOption option) {
+  AddedOptions().push_back(std::move(option));
+  return true;
+}
+
 const std::vector<CommandLineOption>& CommandLine::Options() {
-  static const std::vector<CommandLineOption> options = MakeOptions();
+  static const std::vector<CommandLineOption> options = [] {
+    std::vector<CommandLineOption> all = MakeOptions();
+    for (const CommandLineOption& o : AddedOptions()) all.push_back(o);
+    return all;
+  }();
   return options;
 }
 

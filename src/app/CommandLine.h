@@ -32,6 +32,9 @@ struct AppOptions {
   bool help = false;
   bool verbose = false;  // the game's log on the console too, not only in its file
   bool timings = false;  // print the wall-clock time of each phase of the job
+  // Run once the game's world is made, before start-up (options of parts built
+  // only in some configurations, such as --dev-tools).
+  std::vector<std::function<void()>> worldStartHooks;
 };
 
 struct CommandLineOption {
@@ -60,4 +63,7 @@ class CommandLine {
   // The usage text printed by --help.
   static std::string Usage(const std::string& program = "dustline");
   static const std::vector<CommandLineOption>& Options();
+  // An option of a part of the game built only in some configurations (the
+  // developer tools), added from its static initialiser before main runs.
+  static bool AddOption(CommandLineOption option);
 };

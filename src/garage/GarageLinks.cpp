@@ -6,6 +6,7 @@
 #include "core/AudioController.h"
 #include "core/SoundSettings.h"
 #include "garage/SocialRewardController.h"
+#include "garage/camMainMenu.h"
 #include "garage/UI_CarSelect.h"
 #include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
@@ -57,7 +58,8 @@ void GarageLinks::OpenPackInfo(int packType) {
 bool GarageLinks::CanAdvertUpgrade() { return UI_Upgrades::IsCanADUpgrade(); }
 
 void GarageLinks::CameraHints(float distance, float height, float heightOffset) {
-  Log::Debug("GarageLinks: no menu camera for hints {} {} {}", distance, height, heightOffset);
+  if (camMainMenu::instance) camMainMenu::instance->SetHints(distance, height, heightOffset);
+  else Log::Debug("GarageLinks: no menu camera for hints {} {} {}", distance, height, heightOffset);
 }
 
 std::string GarageLinks::PriceID(const std::string& productId) {

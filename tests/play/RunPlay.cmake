@@ -29,6 +29,14 @@ foreach(line IN LISTS needs_lines)
   endforeach()
 endforeach()
 
+# "# options ARGS...": more command-line options for the run (such as --dev-tools).
+set(extra_options "")
+string(REGEX MATCH "(^|\n)# options [^\n]*" options_line "${text}")
+if(options_line)
+  string(REGEX REPLACE "^\n?# options " "" extra_options "${options_line}")
+  separate_arguments(extra_options)
+endif()
+
 function(play_once run out_var stdout_var)
   set(data ${WORK}/${run}/data)
   file(REMOVE_RECURSE ${WORK}/${run})
@@ -36,7 +44,7 @@ function(play_once run out_var stdout_var)
   if(IS_DIRECTORY ${dir}/${name}.data)
     file(COPY ${dir}/${name}.data/ DESTINATION ${data})
   endif()
-  execute_process(COMMAND ${DUSTLINE} --data ${data} --play ${SCRIPT}
+  execute_process(COMMAND ${DUSTLINE} --data ${data} ${extra_options} --play ${SCRIPT}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   message("${out}")
   if(err)
