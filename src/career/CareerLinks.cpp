@@ -133,9 +133,16 @@ void CareerLinks::ShowEndOfLocationAd() {
 }
 
 void CareerLinks::MarkRatedRun(const std::string& sceneName) {
-  if (!LeagueController::instance) return;
-  LeagueController::instance->isRatingGame = true;
-  LeagueController::instance->SetReplayLevel(sceneName);
+  LeagueController* league = LeagueController::instance;
+  if (!league) return;
+  // Points need an account to go to and a league to go into.
+  if (PlayfabController::instance == nullptr || !PlayfabController::instance->isLogin || league->stat.empty()) {
+    Log::Debug("CareerLinks: not signed in to the league; the run is not rated");
+    league->isRatingGame = false;
+    return;
+  }
+  league->isRatingGame = true;
+  league->SetReplayLevel(sceneName);
 }
 
 void CareerLinks::ApplyLocationWeather(int weather) {
