@@ -509,6 +509,8 @@ std::string LeagueController::RatedRunReport() const {
   const int change = PlaceChange();
   const std::string placeText = fmt::format("place {} ({}{})", place, change > 0 ? "+" : "", change);
   if (ratedRivalName.empty()) return fmt::format("{}, no rival, +{}, {}", name, pointsAdd, placeText);
+  if (pointsAdd == 25) return fmt::format("{} +25, rival {} without a replay of this level, {}", name,
+                                          PlainName(ratedRivalName), placeText);
   return fmt::format("{} +{}, rival {}, winner {}, {}", name, pointsAdd, PlainName(ratedRivalName),
                      pointsAdd == 95 ? "you" : PlainName(ratedRivalName), placeText);
 }

@@ -184,9 +184,11 @@ class LeagueController : public Component {
   int PlaceChange() const;
   // The last rated run: "Bronze +95, rival Rival, winner you, place 1 (+1)".
   std::string RatedRunReport() const;
-  // The board or a replay file is still on its way (a rated run should wait for them).
+  // The board or a replay file is still on its way, or a save whose board refresh
+  // follows (a rated run should wait for them).
   bool IsLoadingBoardOrReplays() const {
-    return isWaitForGetLeagueInfoAround || isWaitForLoadReplay || isWaitForLoadReplayMy;
+    return isWaitForSave || isTimerGetMyLeaderboard || isWaitForGetLeagueInfoAround || isWaitForLoadReplay ||
+           isWaitForLoadReplayMy;
   }
 
   // The league document's vector readers: number members "x", "y", "z" (and "w");
