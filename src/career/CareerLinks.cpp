@@ -135,8 +135,10 @@ void CareerLinks::ShowEndOfLocationAd() {
 void CareerLinks::MarkRatedRun(const std::string& sceneName) {
   LeagueController* league = LeagueController::instance;
   if (!league) return;
-  // Points need an account to go to and a league to go into.
-  if (PlayfabController::instance == nullptr || !PlayfabController::instance->isLogin || league->stat.empty()) {
+  // Points need an account to go to, a league to go into and the connection now.
+  const bool online = CheckInternet::instance != nullptr && CheckInternet::instance->IsVerifiedNow();
+  if (!online || PlayfabController::instance == nullptr || !PlayfabController::instance->isLogin ||
+      league->stat.empty()) {
     Log::Debug("CareerLinks: not signed in to the league; the run is not rated");
     league->isRatingGame = false;
     return;

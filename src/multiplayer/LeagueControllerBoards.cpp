@@ -19,7 +19,7 @@
 
 namespace {
 
-bool Online() { return CheckInternet::instance != nullptr && CheckInternet::instance->internet(); }
+bool Online() { return CheckInternet::instance != nullptr && CheckInternet::instance->IsVerifiedNow(); }
 
 LeagueController::Board ToBoard(const LeaderboardResult& result) {
   LeagueController::Board board;

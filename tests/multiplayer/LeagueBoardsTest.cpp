@@ -2,11 +2,13 @@
 
 #include "multiplayer/LeagueController.h"
 
+#include "career/CareerLinks.h"
 #include "core/AvatarData.h"
 #include "core/CheckInternet.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/PlayerInfoOffline.h"
 #include "multiplayer/LeagueReplayDocument.h"
+#include "online/PlayfabController.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -276,6 +278,24 @@ TEST_F(LeagueRestartTest, ACarRewardOutsideTheHubWaitsToBeAnnounced) {
   EXPECT_EQ(ProgressStore::GetInt("money", 0), 20000);
   EXPECT_TRUE(ProgressStore::GetBool("ArmyRover", false));
   EXPECT_EQ(PlayerInfoOffline::carNew, "ArmyRover");
+}
+
+// A run is rated only signed in, with a league, and with the connection of this
+// moment: a connection lost since the last frame already counts.
+TEST_F(LeagueBoardsTest, ARunIsRatedOnlyOnlineAndSignedIn) {
+  auto* account = GameObject::Create("Playfab")->AddComponent<PlayfabController>();
+  league->stat = {{"Bronze", 500}, {"Silver", 0}, {"Gold", 0}, {"Platinum", 0}};
+  const struct {
+    bool login, online, hasLeague, rated;
+  } cases[] = {{true, true, true, true}, {false, true, true, false}, {true, false, true, false}, {true, true, false, false}};
+  for (const auto& c : cases) {
+    account->isLogin = c.login;
+    reachability->SetVerdict(c.online ? ReachabilityStatus::NetVerified : ReachabilityStatus::Offline);
+    if (!c.hasLeague) league->stat.clear();
+    league->isRatingGame = false;
+    CareerLinks::MarkRatedRun("Location_2_2");
+    EXPECT_EQ(league->isRatingGame, c.rated) << c.login << c.online << c.hasLeague;
+  }
 }
 
 TEST(LeagueRewardRows, TheFirstRowCoveringThePlacePays) {
