@@ -190,7 +190,25 @@ std::string Choose(PlayScript&, const PlayStep& step, std::ostream&) {
   return "";
 }
 
+// A recycling strip jumps at once so the cell lands at the strip's start.
+std::string ScrollStrip(const PlayStep& step) {
+  std::string why;
+  auto* strip = FindOn<RecyclingListView>(step.args[0], why, "list view");
+  if (!strip) return why;
+  if (!strip->IsActiveAndEnabled()) return fmt::format("'{}' is hidden", step.args[0]);
+  auto i = Whole(step.args[1]);
+  if (!i || *i < 0 || *i >= strip->NumberOfCells())
+    return fmt::format("'{}' is not a cell 0..{} of '{}'", step.args[1], strip->NumberOfCells() - 1, step.args[0]);
+  Ref<RecyclingListView> view(strip);
+  Touch([&] {
+    if (view) view->JumpToDataIndex(*i);
+  });
+  return "";
+}
+
 std::string Scroll(PlayScript&, const PlayStep& step, std::ostream&) {
+  if (ObjectPath::Found f = ObjectPath::Find(step.args[0]); f.object && f.object->GetComponent<RecyclingListView>())
+    return ScrollStrip(step);
   std::string why;
   auto* list = FindOn<ListView>(step.args[0], why, "list view");
   if (!list) return why;
@@ -413,7 +431,7 @@ std::string Help(PlayScript&, const PlayStep&, std::ostream& out) {
 
 const std::vector<PlayScript::StepKind>& PlayScript::Steps() {
   static const std::vector<StepKind> steps = {
-      {"tap", "tap PATH", 1, 1, false, Tap},
+      {"tap", "tap PATH", 1, 1, true, Tap},  // a path may hold spaces ("Normal 2")
       {"slide", "slide PATH VALUE", 2, 2, false, Slide},
       {"type", "type PATH TEXT", 1, 2, true, Type},
       {"choose", "choose PATH INDEX", 2, 2, false, Choose},

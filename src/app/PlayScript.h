@@ -5,9 +5,11 @@
 // usage lines are what `help` prints):
 //
 //   tap PATH                 a button or toggle, as a finger would: it must be active,
-//                            interactable and inside interactable groups
+//                            interactable and inside interactable groups (the path may
+//                            hold spaces: "Content/Normal 2")
 //   slide PATH VALUE         a slider          type PATH TEXT     an input field, then its end of editing
 //   choose PATH INDEX        a dropdown        scroll PATH INDEX  a list view, to that row
+//                            (a recycling strip jumps at once, that cell at its start)
 //   hold CONTROL SECONDS     gas|brake|left|right|nitro of the run's on-screen controls
 //   drive [MAX_SECONDS]      the scripted driver until the run's result shows (default 180)
 //   wait SECONDS             the frame loop for that simulated time

@@ -31,6 +31,7 @@ void CarsList::Describe(FieldVisitor& f) {
   f("trucks", truckNames);
   f("tractors", tractorNames);
   f("wars", warNames);
+  f("start", start);
   f("spray", spray);
 }
 

@@ -38,6 +38,7 @@ class CarsList : public Component {
   std::vector<std::string> carsRouletteInGarageNames;  // "carsRouletteInGarage"
   std::string carRouletteFreeName;                      // "carRouletteFree"
   std::vector<std::string> suvNames, truckNames, tractorNames, warNames;  // pack contents
+  std::vector<std::string> start;  // cars of the starter pack
   Ref<GameObject> diskTire;        // wheel catalogue of SUVs
   Ref<GameObject> diskTireTrucks;  // wheel catalogue of trucks, tractors and war cars
   std::string spray;               // template of the water spray wheels make in water

@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "rewards/FuelTicketController.h"
 #include "rewards/StuffController.h"
+#include "shop/OfferCarManager.h"
 
 #include <algorithm>
 #include <array>
@@ -367,6 +368,7 @@ void FinishMerge(const SingleMerge& m) {
   ProgressStore::Save();
   PlayerInfoOffline::Setup();
   if (StuffController* stuff = StuffController::instance.Get()) stuff->Setup();
+  if (OfferCarManager* offers = OfferCarManager::instance.Get()) offers->Initialization();
   if (m.rewrite && PlayfabController::instance != nullptr) PlayfabController::instance->isNeedReWrite = true;
 }
 

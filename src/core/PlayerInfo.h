@@ -59,7 +59,18 @@ class PlayerInfo {
   static void SetCurrency(Currency currency, bool isAdd, int num);
 
   // --- name ---
+  // The name rules, the same on the device and the backend: a typed name that
+  // is empty or one blank, or of two letters or fewer, is refused (logged); the
+  // kept name drops blanks, "/", ",", ".", "&" and control characters and must
+  // keep 2 to 25 letters (UTF-8 code points). "" for a refused name.
+  static std::string CheckUsername(const std::string& typed);
+  static std::string CleanUsername(const std::string& name);
+  static size_t LetterCount(const std::string& text);
+  static constexpr size_t kUsernameMaxLetters = 25;
+  // Renames at once on the device and asks the backend to follow.
   static void ChangeUsername(const std::string& newName);
+  // Keeps a name the backend accepted: "username", the free rename used up, the save pushed.
+  static void StoreUsername(const std::string& acceptedName);
   static std::string GetRandomUsername();
   // The name used when neither the store nor the device gives one.
   static constexpr const char* fallbackUsername = "Player";

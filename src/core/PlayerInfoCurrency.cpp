@@ -45,13 +45,6 @@ void ChangeSingle(const char* key, int UI_Garage_controller::*mirror, void (UI_G
   if (hub) (hub->*setMirror)(value);
 }
 
-// Letters as the player counts them: UTF-8 continuation bytes are not letters.
-size_t LetterCount(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 }  // namespace
 
 void PlayerInfo::SetCurrency(Currency currency, bool isAdd, int num) {
@@ -98,20 +91,45 @@ void PlayerInfo::SetCurrency(Currency currency, bool isAdd, int num) {
   if (UI_Garage_controller::instance) UI_Garage_controller::instance->UpdateMPText();
 }
 
-void PlayerInfo::ChangeUsername(const std::string& newName) {
-  if (newName.empty() || newName == " ") {
-    Log::Error("Напишите имя!");
-    return;
-  }
-  if (LetterCount(newName) <= 2) {
-    Log::Error("Имя слишком короткое!");
-    return;
-  }
-  // "/" separates the fields of the profile text, so a name never holds one.
-  const std::string name = TextTokens::RemoveChars(newName, " /");
-  if (LetterCount(name) < 2) return;
+size_t PlayerInfo::LetterCount(const std::string& text) {
+  // Letters as the player counts them: UTF-8 continuation bytes are not letters.
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
 
-  username = name;
+std::string PlayerInfo::CleanUsername(const std::string& name) {
+  // "/", "," and "&" separate the fields of the saved texts, so a name never holds one.
+  std::string out;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == ',' || c == '.' || c == ' ' || c == '&' || byte < 0x20 || byte == 0x7F) continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string PlayerInfo::CheckUsername(const std::string& typed) {
+  if (typed.empty() || typed == " ") {
+    Log::Error("Напишите имя!");
+    return "";
+  }
+  if (LetterCount(typed) <= 2) {
+    Log::Error("Имя слишком короткое!");
+    return "";
+  }
+  const std::string name = CleanUsername(typed);
+  const size_t letters = LetterCount(name);
+  if (letters < 2) return "";
+  if (letters > kUsernameMaxLetters) {
+    Log::Error("PlayerInfo: a name of {} letters is longer than {}", letters, kUsernameMaxLetters);
+    return "";
+  }
+  return name;
+}
+
+void PlayerInfo::StoreUsername(const std::string& acceptedName) {
+  username = acceptedName;
   isCanChangeUsernameFree = false;
   ProgressStore::SetBool("isCanChangeUsernameFree", false);
   ProgressStore::SetString("username", username);
@@ -119,6 +137,14 @@ void PlayerInfo::ChangeUsername(const std::string& newName) {
   if (PlayfabController* backend = PlayfabController::instance) {
     backend->displayName = username;
     backend->SaveDataToPlayfab();
+  }
+}
+
+void PlayerInfo::ChangeUsername(const std::string& newName) {
+  const std::string name = CheckUsername(newName);
+  if (name.empty()) return;
+  StoreUsername(name);
+  if (PlayfabController* backend = PlayfabController::instance) {
     backend->ChangeUserName(username);
   } else {
     Log::Warning("ChangeUsername: no backend controller; the new name is kept on the device only");

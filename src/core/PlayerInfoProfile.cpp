@@ -296,8 +296,11 @@ void PlayerInfo::LoadAvatarsOtherPlayer(const std::string& textIn) {
       break;
     }
   }
-  // A list with nothing selected still shows one of the rival's own avatars.
-  if (!avatar && !theirs.empty()) avatar = theirs.front()->avatarData;
+  // A rival who wears no avatar leaves the one shown unchanged.
+  if (!avatar && !theirs.empty()) {
+    Log::Warning("LoadAvatarsOtherPlayer: the rival wears no avatar; the shown one stays");
+    return;
+  }
   if (!avatar) {
     Log::Warning("LoadAvatarsOtherPlayer: the rival's avatar list holds no known avatar");
     return;

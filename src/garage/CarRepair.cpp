@@ -19,9 +19,9 @@ void CarRepair::AddDamage() {
   ++numRace;
   if (numRace > 2) {
     numRace = kRacesToRepair;
-    // The repair always starts from the game clock.
-    const int64_t now = GameClock::instance != nullptr ? GameClock::NowUnixOrMin() : Now();
-    timeStamp = now + kRepairSeconds;
+    // From the clock the tick reads: the game clock before it starts lies in
+    // year one, and the device-clock tick would end such a repair at once.
+    timeStamp = Now() + kRepairSeconds;
   }
   Log::Error("Added Damage to car! {}", carNamePrefab);
   Save();

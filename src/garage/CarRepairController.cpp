@@ -1,7 +1,11 @@
 #include "garage/CarRepairController.h"
 
+#include "core/CarSettings.h"
+#include "core/CarsList.h"
 #include "core/TextTokens.h"
 #include "core/stores/ProgressStore.h"
+#include "garage/UI_CarRepair.h"
+#include "garage/UI_Garage_controller.h"
 #include "platform/log.h"
 
 
@@ -67,6 +71,14 @@ std::shared_ptr<CarRepair> CarRepairController::GetCarRepair(const std::string& 
 }
 
 void CarRepairController::Tick(float deltaTime) {
+  if (UI_Garage_controller::instance != nullptr) {
+    if (timerViewRepairedCar >= 0) {
+      timerViewRepairedCar -= deltaTime;
+      if (timerViewRepairedCar <= 0) timerViewRepairedCar = -1;
+    } else {
+      TryViewRepairedCar();
+    }
+  }
   if (!isCan || cars.empty()) return;
   timer -= deltaTime;
   if (timer > 0) return;
@@ -77,6 +89,36 @@ void CarRepairController::Tick(float deltaTime) {
 }
 
 void CarRepairController::Update() { Tick(Time::deltaTime); }
+
+void CarRepairController::SwitchOn() {
+  isCan = true;
+  if (CarsList* list = CarsList::instance) LoadCars(list->carNames);
+}
+
+void CarRepairController::Start() {
+  if (destroyed) return;
+  SceneManager::sceneLoaded.Add(this, "OnSceneLoaded", [this](Scene scene, LoadSceneMode) {
+    if (scene.name == "menu") timerViewRepairedCar = 1;
+  });
+  TryViewRepairedCar();
+}
+
+void CarRepairController::OnDestroy() { SceneManager::sceneLoaded.Remove(this, "OnSceneLoaded"); }
+
+void CarRepairController::TryViewRepairedCar() {
+  if (!isCan || carsRepaired.empty()) return;
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (hub == nullptr || !hub->win_RepairCar) return;
+  CarsList* list = CarsList::instance;
+  const std::string garageCar =
+      list != nullptr && CarSettings::instance != nullptr ? list->GetTemplateName(CarSettings::instance->name) : "";
+  for (const auto& car : carsRepaired) {
+    if (car->carNamePrefab == garageCar) continue;
+    UI_Garage_controller::SetShown(hub->win_RepairCar, true);
+    if (UI_CarRepair* popup = hub->win_RepairCar->GetComponentInChildren<UI_CarRepair>(true)) popup->Setup(car);
+    return;
+  }
+}
 
 void CarRepairController::Awake() {
   if (destroyed) {

@@ -26,6 +26,7 @@ class CarRepairController : public Component {
   std::vector<std::shared_ptr<CarRepair>> carsRepaired;  // repair ended, not yet announced
   bool isCan = false;  // the rule is on
   float timer = 1;     // the one-second tick
+  float timerViewRepairedCar = 0;  // frames of the hub before the popup may show; -1 once it may
   bool destroyed = false;
 
   // Rebuilds the records of the given car templates from the store (a record
@@ -36,7 +37,14 @@ class CarRepairController : public Component {
   // An advert took time off the car's repair.
   void AddRepairToCar(const std::string& templateName);
   std::shared_ptr<CarRepair> GetCarRepair(const std::string& templateName) const;
-  // Once per frame: every second, ends due repairs.
+  // Switches the rule on (the repair test's set-up) and loads the records of
+  // every catalogue car.
+  void SwitchOn();
+  // Once per frame: every second, ends due repairs; in the garage, the popup.
   void Tick(float deltaTime);
   void Update() override;
+  void Start() override;
+  void OnDestroy() override;
+  // Shows the hub's repair popup for the first repaired car that is not the garage car.
+  void TryViewRepairedCar();
 };

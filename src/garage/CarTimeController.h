@@ -38,6 +38,8 @@ class CarTimeController : public Component {
   int numSkipCraft = 3;
   int64_t timeStampWaitSkipCraft = 0;
   bool isInit = true;
+  float timeInit = 0;   // seconds waited before the first check
+  float timerCheck = 0; // seconds since the last check before the first one
   bool isCanOpenWindow = false;
   bool destroyed = false;
 
@@ -56,12 +58,39 @@ class CarTimeController : public Component {
   // Stores the record and the skip keys, saves and pushes the save.
   void Save();
 
-  // --- actions ---
+  // --- lifecycle ---
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void Tick(float deltaTime);
+  // The first check once the game clock runs: the car lists, then CheckState.
+  void Init();
+
+  // --- the state check and the window ---
+  void CheckState();
+  // Shows the hub's assembly window when allowed; outside the garage it retries each second.
+  void OpenWindow();
+
+  // --- actions (nothing, logged, until the game clock is initialised) ---
   void StartCraft();
+  void StartRemind();
   void SkipTime(int seconds);
+  // Collects the ready car: owned, announced, and the pause before the next one.
+  void GetCar();
+
+  // --- timers ---
   int64_t GetTimeInSec() const;
+  int64_t GetTimeRemindInSec() const;
+  int64_t GetTimeSkipCraftInSec() const;
   std::string GetTimerAsString() const;
+  void ResetTimerForCraft();
+  void ResetTimerForWait();
+  void ResetTimerForRemind();
+  void ResetTimerForSkipCraft();
+  // The game clock is initialised (the actions wait for it).
+  static bool ClockReady();
 
  private:
   static int64_t Now();
+  bool Ended(int64_t stamp) const { return stamp - Now() <= 0 && ClockReady(); }
 };

@@ -1,7 +1,10 @@
 #include "garage/GarageLinks.h"
+#include "shop/IAPManager.h"
 
+#include "garage/UI_CarSelect.h"
 #include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
+#include "multiplayer/UIMP_ModesGame.h"
 #include "multiplayer/UI_LeagueNew.h"
 #include "multiplayer/UI_LeagueReward.h"
 
@@ -13,17 +16,33 @@ void GarageLinks::PlaySound(const std::string& name) { Log::Debug("GarageLinks: 
 
 void GarageLinks::SetupVolume() { Log::Debug("GarageLinks: no engine sound service; volumes unchanged"); }
 
-bool GarageLinks::CarouselExists() { return false; }
+bool GarageLinks::CarouselExists() { return UI_CarSelect::instance != nullptr; }
 
-void GarageLinks::CarouselViewCarInfo() { Log::Debug("GarageLinks: no carousel; car information not refreshed"); }
+void GarageLinks::CarouselViewCarInfo() {
+  UI_CarSelect* carousel = UI_CarSelect::instance;
+  if (carousel != nullptr && carousel->gameObject->ActiveInHierarchy()) carousel->ViewCarInfo();
+}
 
-void GarageLinks::CarouselSpin(int index) { Log::Debug("GarageLinks: no carousel to scroll to {}", index); }
+void GarageLinks::CarouselSpin(int index) {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->Spin(index);
+}
 
-void GarageLinks::CarouselInit() { Log::Debug("GarageLinks: no carousel to rebuild"); }
+void GarageLinks::CarouselInit() {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->Init();
+}
 
-void GarageLinks::CarouselTryViewCarRepair() { Log::Debug("GarageLinks: no carousel repair badge"); }
+void GarageLinks::CarouselTryViewCarRepair() {
+  if (UI_CarSelect* carousel = UI_CarSelect::instance) carousel->TryViewCarRepair();
+}
 
-std::string GarageLinks::CarouselOfferCarName() { return ""; }
+std::string GarageLinks::CarouselOfferCarName() {
+  UI_CarSelect* carousel = UI_CarSelect::instance;
+  return carousel != nullptr ? carousel->clickPlayOfferCarName : "";
+}
+
+void GarageLinks::OpenPackInfo(int packType) {
+  Log::Debug("GarageLinks: the shop has no pack information yet for pack type {}", packType);
+}
 
 bool GarageLinks::CanAdvertUpgrade() { return UI_Upgrades::IsCanADUpgrade(); }
 
@@ -32,11 +51,14 @@ void GarageLinks::CameraHints(float distance, float height, float heightOffset) 
 }
 
 std::string GarageLinks::PriceID(const std::string& productId) {
+  if (IAPManager::instance) return IAPManager::instance->GetPriceID(productId);
   Log::Debug("GarageLinks: no store price for {}", productId);
   return "N/A";
 }
 
-std::string GarageLinks::PriceMaps() { return PriceID("MAPS"); }
+std::string GarageLinks::PriceMaps() {
+  return IAPManager::instance ? IAPManager::instance->GetPriceMaps() : PriceID("MAPS");
+}
 
 void GarageLinks::SetStarterOfferTest() {
   if (ABController::instance == nullptr || ABController::instance->GetAppliedTest(ABTest_Type::WindowOffer) == nullptr)
@@ -69,6 +91,17 @@ void GarageLinks::LeagueRewardSetup() {
 
 void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
 
-bool GarageLinks::ModesWindowOpen() { return false; }
+bool GarageLinks::ModesWindowOpen() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  return panel != nullptr && panel->gameObject != nullptr && panel->gameObject->ActiveInHierarchy();
+}
 
-void GarageLinks::ModesWindowBackToRoomChoice() { Log::Debug("GarageLinks: no multiplayer modes window"); }
+void GarageLinks::ModesWindowBackToRoomChoice() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  if (panel == nullptr) {
+    Log::Debug("GarageLinks: no multiplayer modes window");
+    return;
+  }
+  if (panel->go_Connecting) panel->go_Connecting->SetActive(false);
+  if (panel->go_SelectRoom) panel->go_SelectRoom->SetActive(true);
+}

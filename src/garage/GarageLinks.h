@@ -28,6 +28,9 @@ class GarageLinks {
   // --- the menu camera: eases toward the showroom car's hints ---
   static void CameraHints(float distance, float height, float heightOffset);
 
+  // --- the shop's pack information of a car pack type (0..3) ---
+  static void OpenPackInfo(int packType);
+
   // --- store prices ("N/A" until the store is ready) ---
   static std::string PriceID(const std::string& productId);
   static std::string PriceMaps();

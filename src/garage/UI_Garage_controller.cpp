@@ -200,6 +200,7 @@ void UI_Garage_controller::UpdateCarTimeButton() {
   }
   // This refresh never opens the assembly window itself.
   carTime->isCanOpenWindow = false;
+  if (carTime->isInit) carTime->CheckState();
 }
 
 void UI_Garage_controller::UpdateFuelLabels() {

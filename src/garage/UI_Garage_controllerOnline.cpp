@@ -121,10 +121,7 @@ void UI_Garage_controller::DisableAlertDisconnect() { SetShown(alertDisconnect, 
 void UI_Garage_controller::DisableAlertFuel() { SetShown(alertFuel, false); }
 
 void UI_Garage_controller::Click_NewCarSelect() {
-  if (UI_SingleShopController* shop = UI_SingleShopController::instance; shop && shop->mainWindowOpen) {
-    // The shop's windows close with it; their motions come with the shop screens.
-    shop->mainWindowOpen = false;
-  }
+  if (UI_SingleShopController* shop = UI_SingleShopController::instance; shop && shop->opened) shop->SetClose();
   if (PlayerInfo::newCar != nullptr && AllData::Instance != nullptr) {
     const int index = AllData::Instance->GetCarID(PlayerInfo::newCar->displayName);
     PlayerInfo::currentCar_MP = index;

@@ -1,7 +1,9 @@
 #pragma once
-// The multiplayer unlock: paid with single-player money, or given free (the
-// multiplayer tutorial). Either way "accessMP" is stored, the unlock panel hides
-// and the profile marks multiplayer available.
+// The multiplayer unlock panel: multiplayer opens once, paid with 10000
+// single-player money, or free when the career's multiplayer tutorial reaches
+// its step. Either way "accessMP" is stored, the panel hides and the profile
+// marks multiplayer available. The panel hides itself whenever it is shown
+// after the unlock.
 
 #include "platform/engine.h"
 
@@ -14,13 +16,16 @@ class MP_OpenController : public Component {
   ~MP_OpenController() override;
   MP_OpenController(const MP_OpenController&) = delete;
   MP_OpenController& operator=(const MP_OpenController&) = delete;
+  void Describe(FieldVisitor& f) override;
+  void OnEnable() override;
 
-  bool panelShown = true;  // the unlock panel
+  Ref<GameObject> nmoney;  // the not-enough-money notice
 
-  // Spends 10000 single-player money; false (and nothing changes) when the player has less.
+  // Spends 10000 of the stored single-player money; false (the notice shown,
+  // nothing charged) when the player holds less.
   bool GetAccess();
   void GetAccessFree();
 
  private:
-  void Open();
+  void HidePanel();
 };

@@ -2,6 +2,7 @@
 
 #include "core/PlayerInfo.h"
 #include "garage/UI_Garage_controller.h"
+#include "multiplayer/UIMP_ModesGame.h"
 #include "platform/log.h"
 
 bool MultiplayerLinks::HubExists() { return UI_Garage_controller::instance != nullptr; }
@@ -13,9 +14,17 @@ bool MultiplayerLinks::ConsumeMultiplayerFuel() {
 
 void MultiplayerLinks::ViewDisconnect() { Log::Debug("MultiplayerLinks: the hub's disconnect alert is not built"); }
 
-std::string MultiplayerLinks::FriendCode() { return ""; }
+std::string MultiplayerLinks::FriendCode() { return UIMP_ModesGame::FriendCode(); }
 
-void MultiplayerLinks::ShowRoomFull() { Log::Debug("MultiplayerLinks: the room-choice panel is not built; room full"); }
+void MultiplayerLinks::ShowRoomFull() {
+  UIMP_ModesGame* panel = UIMP_ModesGame::instance;
+  if (panel == nullptr) {
+    Log::Debug("MultiplayerLinks: no room-choice panel; room full");
+    return;
+  }
+  if (panel->go_Connecting) panel->go_Connecting->SetActive(false);
+  if (panel->go_RoomFull) panel->go_RoomFull->SetActive(true);
+}
 
 void MultiplayerLinks::ShowRaceDisconnectAlert() {
   Log::Debug("MultiplayerLinks: the race screen's disconnect alert is not built");

@@ -8,6 +8,7 @@
 #include "online/ABController.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "shop/BeginOfferController.h"
 
 std::function<std::string()> ABTest::currentCarSource;
 std::function<bool(const std::string&)> ABTest::isCatalogueCar;
@@ -22,7 +23,7 @@ ABTest::ABTest(std::string test, std::string variant, int chanceValue, std::stri
     testType = ABTest_Type::RepairCar;
     testParamsInt = {0};
     testParamsString = {""};
-    if (CarRepairController::instance != nullptr) CarRepairController::instance->isCan = true;
+    if (CarRepairController::instance != nullptr) CarRepairController::instance->SwitchOn();
   } else if (nameTest == "Test_WindowOffer2") {
     testType = ABTest_Type::WindowOffer;
     testParamsInt = {0};
@@ -96,6 +97,7 @@ void ABTest::SetActive() {
     ProgressStore::SetString("ABTest", ABController::instance->GetAssignmentText());
   }
   Log::Debug("SetActive ABTest: {} {}", nameTest, nameVariant);
+  HandOver();
 }
 
 bool ABTest::TrySetActive(const std::function<int()>& percent) {
@@ -110,4 +112,10 @@ bool ABTest::TrySetActive(const std::function<int()>& percent) {
 void ABTest::SetActiveAsApplied() {
   isActive = true;
   Log::Debug("SetActiveAsApplied ABTest: {} {}", nameTest, nameVariant);
+  HandOver();
+}
+
+void ABTest::HandOver() const {
+  if (nameTest == "Test_WindowOffer2" && BeginOfferController::instance != nullptr)
+    BeginOfferController::instance->SetABTest(this);
 }

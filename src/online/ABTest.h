@@ -35,6 +35,8 @@ class ABTest {
   // The free-car test: this is the applied, active free-car record and the current
   // car's plays are below the limit. The repair test: applied and active.
   bool isAction() const;
+  // The window-offer test goes to the starter offers once it is active.
+  void HandOver() const;
   // The car's play count in this variant, first raised by one when `add` is set;
   // 0 for a car outside the catalogue.
   int CalculatePlaysByCar(const std::string& carTemplateName, bool add);

@@ -1,4 +1,5 @@
 #include "online/PlayfabController.h"
+#include "shop/BeginOfferController.h"
 
 #include "core/DataForCloudSaveController.h"
 #include "core/PlayerInfo.h"
@@ -9,6 +10,7 @@
 #include "online/LoginServicesController.h"
 #include "online/VersionNumber.h"
 #include "multiplayer/LeagueController.h"
+#include "multiplayer/UI_PlayerInfo.h"
 #include "platform/engine/Parse.h"
 #include "garage/GarageController.h"
 #include "core/TextTokens.h"
@@ -118,27 +120,31 @@ namespace {
 bool IsBlank(const std::string& s) { return s.empty() || s == " "; }
 }  // namespace
 
-std::string PlayfabController::CleanDisplayName(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '/' || c == ',' || c == '.' || c == ' ' || c == '&') continue;
-    out += c;
-  }
-  return out;
-}
+std::string PlayfabController::CleanDisplayName(const std::string& name) { return PlayerInfo::CleanUsername(name); }
 
-void PlayfabController::ChangeUserName(const std::string& newName) {
+void PlayfabController::ChangeUserName(const std::string& newName) { ChangeUserName(newName, nullptr); }
+
+void PlayfabController::ChangeUserName(const std::string& newName, NameAnswer answer) {
   const std::string name = CleanDisplayName(newName);
-  if (name.size() < 2) return;
-  if (!Backend::IsInstalled()) return;
+  if (PlayerInfo::LetterCount(name) < 2) {
+    if (answer) answer(false, "Invalid input parameters");
+    return;
+  }
+  if (!Backend::IsInstalled() || !isLogin) {
+    Log::Debug("PlayfabController: offline; the display name stays");
+    if (answer) answer(false, "offline");
+    return;
+  }
   Backend::Get().UpdateDisplayName(
       name,
-      [](const std::string& result) {
+      [answer](const std::string& result) {
         Log::Debug("PlayfabController: display name set to {}", result);
         if (instance != nullptr) instance->displayName = result;
+        if (answer) answer(true, result);
       },
-      [](const ServiceError& error) {
+      [answer](const ServiceError& error) {
         if (instance) instance->onError(error);
+        if (answer) answer(false, error.message);
       });
 }
 
@@ -278,6 +284,8 @@ void PlayfabController::CheckDataContinue(const std::map<std::string, std::strin
   }
   isLoaded = true;
   if (GarageController::instance != nullptr) GarageController::instance->Init();
+  // The offers read the synchronised experience and purchase flags.
+  if (BeginOfferController::instance != nullptr) BeginOfferController::instance->Init();
   ArmLoadScreenTimer();
   if (onDataLoaded) onDataLoaded();
 }
@@ -424,6 +432,8 @@ void PlayfabController::loginResult(const LoginResult& result) {
   ProgressStore::SetLong("AccountCreateTimeStamp", account.created);
   if (!isIgnoreVersion) CheckNewVersion(result);
   continueLoginResult();
+  // The hub's player badge shows the name and avatar once logged in.
+  if (UI_PlayerInfo* badge = UI_PlayerInfo::instance) badge->Setup();
 }
 
 void PlayfabController::CheckNewVersion(const LoginResult& result) {

@@ -125,8 +125,12 @@ class PlayfabController : public Component {
   static constexpr double kQuitWaitSeconds = 5.0;
 
   // --- name ---
-  // Strips "/", ",", ".", blanks and "&"; below 2 characters nothing happens.
+  // Sends the name cleaned by the player's name rule (PlayerInfo::CleanUsername);
+  // below 2 letters nothing is sent. `answer` gets (true, the name stored) or
+  // (false, the error text); offline it is answered at once with "offline".
+  using NameAnswer = std::function<void(bool ok, const std::string& nameOrError)>;
   void ChangeUserName(const std::string& newName);
+  void ChangeUserName(const std::string& newName, NameAnswer answer);
   static std::string CleanDisplayName(const std::string& name);
 
  private:

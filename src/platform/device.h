@@ -88,6 +88,9 @@ class Device {
   // --- device facts (host configuration; tests and host code may override) ---
   static std::string Name();        // default: the host name
   static std::string Model();       // default: "Linux"
+  // The engine's name of the platform the game runs on ("IPhonePlayer",
+  // "OSXPlayer", "Android", ...); default "LinuxPlayer".
+  static std::string Platform();
   static int MemoryMB();            // default: MemTotal of /proc/meminfo, 0 when unreadable
   static std::string SystemLanguage();  // a language name like "English", "Russian", "French"
   static std::string OperatingSystem();  // default: the kernel's name and release ("Linux 6.1.0")
@@ -96,6 +99,7 @@ class Device {
   static void SetScreenSize(int width, int height);
   static void SetName(const std::string& name);
   static void SetModel(const std::string& model);
+  static void SetPlatform(const std::string& platform);
   static void SetMemoryMB(int megabytes);
   static void SetSystemLanguage(const std::string& language);
   // The language name for a locale text such as "ru_RU.UTF-8" or "pt-BR";

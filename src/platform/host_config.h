@@ -52,6 +52,7 @@ struct HostConfig {
   LocalReachabilityConfig reachability;
   LocalAnalyticsConfig analytics;
   RoomsClientConfig rooms;
+  std::string platform;  // the device's platform name ("IPhonePlayer"); "" keeps the default
   std::vector<std::string> problems;  // what could not be read, for the log and tests
 
   // The file's name inside the data directory.

@@ -32,6 +32,8 @@ struct StoreProduct {
   std::string currencyCode;    // ISO 4217 ("USD")
   bool hasReceipt = false;     // owned (non-consumables after a completed purchase)
   std::string transactionId;
+  // The store's signed record of the transaction, for the receipt check; "" when none.
+  std::string receipt;
 
   double Price() const { return double(priceMicros) / 1e6; }
 };
@@ -52,6 +54,20 @@ enum class StoreInitFailure : int { PurchasingUnavailable = 0, NoProductsAvailab
 // until ConfirmPendingPurchase, and the store delivers it again at the next start.
 enum class PurchaseAnswer : int { Complete = 0, Pending = 1 };
 
+// The store's record of one transaction. Stored numbers.
+enum class ReceiptState : int { Unknown = 0, Pending = 1, Owned = 2, Consumed = 3 };
+
+// The answer of a receipt check. `answered` false: the check could not be made
+// (offline, the service failed), which says nothing about the receipt.
+struct ReceiptCheck {
+  bool answered = false;
+  bool valid = false;  // issued by this store, unaltered, and on its record
+  std::string storeId;
+  std::string transactionId;
+  ReceiptState state = ReceiptState::Unknown;
+  std::string why;  // for the log when not valid
+};
+
 struct StoreListener {
   std::function<void()> onInitialized;
   std::function<void(StoreInitFailure)> onInitializeFailed;
@@ -71,8 +87,12 @@ class Store {
   virtual std::vector<StoreProduct> Products() const = 0;
   virtual void InitiatePurchase(const std::string& id) = 0;
   virtual void ConfirmPendingPurchase(const std::string& id) = 0;
-  // Asks the store for earlier purchases; `done` gets whether it worked.
+  // Asks the store for earlier purchases; `done` gets whether it worked. The
+  // owned flags and receipts are read again from the store's record first.
   virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
+  // Checks a receipt the store issued (on a phone, the backend's receipt check);
+  // the answer arrives on the main thread.
+  virtual void ValidateReceipt(const std::string& receipt, std::function<void(const ReceiptCheck&)> answer) = 0;
 
   static Store& Get();
   static void Install(std::shared_ptr<Store> service);

@@ -242,6 +242,91 @@ class ListView : public Component {
   std::vector<Ref<GameObject>> rows;
 };
 
+// A long strip of cells of which only those in view exist: a delegate tells the
+// count, each cell's size and fills the cell for a data index; cells that leave
+// the view go back to a pool of their template and are handed out again. The
+// strip scrolls by position (0 = the first cell at the viewport's start) and
+// jumps, at once or eased under the view's own tween name. It does not loop.
+class RecyclingListView;
+
+// The component on a cell template's root (game cells extend it).
+class ListViewCell : public Component {
+ public:
+  std::string cellTemplate;  // the pool it returns to
+  int dataIndex = -1;
+  int cellIndex = -1;
+  // Called after the view hands the cell out or refreshes it.
+  virtual void RefreshCellView() {}
+};
+
+class ListViewDelegate {
+ public:
+  virtual ~ListViewDelegate() = default;
+  virtual int GetNumberOfCells(RecyclingListView& view) = 0;
+  virtual float GetCellViewSize(RecyclingListView& view, int dataIndex) = 0;
+  // A cell from view.GetCellView(template), filled and named for `dataIndex`.
+  virtual ListViewCell* GetCellView(RecyclingListView& view, int dataIndex, int cellIndex) = 0;
+};
+
+class RecyclingListView : public Component {
+ public:
+  enum class Orientation : int { Horizontal = 0, Vertical = 1 };
+  enum class JumpDirection : int { Closest = 0, Up = 1, Down = 2 };
+
+  // --- designer fields ---
+  float viewportSize = 1000;
+  float spacing = 0;
+  float paddingStart = 0, paddingEnd = 0;
+  Orientation orientation = Orientation::Horizontal;
+  Ref<Transform> content;  // the cells' parent; this object when unset
+  void Describe(FieldVisitor& f) override;
+
+  // --- the delegate (its owner's going clears it) ---
+  void SetDelegate(ListViewDelegate* d, const Component* owner);
+  ListViewDelegate* Delegate() const;
+
+  // Asks the delegate again for the count and sizes and places the view at
+  // factor × the scrollable length (0..1).
+  void ReloadData(float scrollPositionFactor = 0);
+  // Fills every live cell again for its data index.
+  void RefreshActiveCellViews();
+  float ScrollPosition() const { return scrollPosition; }
+  void SetScrollPosition(float position);
+  // The content length less the viewport, at least 0.
+  float ScrollSize() const;
+  int NumberOfCells() const { return static_cast<int>(sizes.size()); }
+  // The start of a cell along the strip.
+  float CellStart(int dataIndex) const;
+
+  // A pooled cell of that template (made under the content when the pool is
+  // empty); nullptr (logged) when the template has no ListViewCell.
+  ListViewCell* GetCellView(const std::string& cellTemplate);
+
+  // Moves the strip so the cell at `dataIndex` lands at scrollerOffset ×
+  // viewport, shifted by cellOffset × its size (with the spacing when asked);
+  // clamped to the content. seconds 0 jumps at once; otherwise an eased move
+  // that replaces a running one without completing it. An index outside the
+  // count is clamped (logged).
+  void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0, bool useSpacing = true,
+                       Ease ease = Ease::Linear, float seconds = 0, std::function<void()> completion = {},
+                       JumpDirection direction = JumpDirection::Closest);
+  std::string TweenName() const;
+
+  // The live cells, in data order.
+  std::vector<ListViewCell*> ActiveCells() const;
+
+ private:
+  void Recycle();
+  Transform* Content();
+  std::vector<float> sizes;
+  std::vector<float> starts;
+  float scrollPosition = 0;
+  ListViewDelegate* delegate = nullptr;
+  Ref<Component> delegateOwner;
+  std::vector<Ref<ListViewCell>> active;
+  std::vector<Ref<ListViewCell>> pooled;
+};
+
 // A prize wheel of weighted sectors. Spin picks a sector by weight (Random),
 // turns the wheel for spinSeconds and then raises onSpinEnd with the sector.
 class PrizeWheel : public Component {

@@ -36,11 +36,17 @@ void CrateData_Item::SaveRewardToCar(const std::shared_ptr<IData>& reward, const
 }
 
 void CrateData_Item::SaveReward() {
+  Grant();
+  PushSave();
+}
+
+void CrateData_Item::SaveRewardInBatch() { Grant(); }
+
+void CrateData_Item::Grant() {
   if (!carOffline.empty()) {
     if (AnalyticEvents::instance != nullptr) AnalyticEvents::instance->Car(carOffline, "assembly");
     ProgressStore::SetBool(carOffline, true);
     ProgressStore::Save();
-    PushSave();
     PlayerInfoOffline::TryViewNewCar();
     return;
   }
@@ -82,7 +88,6 @@ void CrateData_Item::SaveReward() {
     PlayerInfo::SaveAvatars();
   }
   carRandom = nullptr;
-  PushSave();
 }
 
 std::string CrateData_Item::GetCarNames() const {

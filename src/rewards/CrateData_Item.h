@@ -26,8 +26,14 @@ class CrateData_Item {
 
   // Grants the item, writes the progress and pushes the backend save. Never fails.
   void SaveReward();
+  // The same grant for a caller that grants several items at once inside a
+  // ProgressStore::Batch: it pushes nothing, the caller commits and pushes once.
+  void SaveRewardInBatch();
   // Adds a flag or colour to one car record without putting it on.
   static void SaveRewardToCar(const std::shared_ptr<IData>& reward, const std::shared_ptr<CarInfo>& car);
   // The target cars' names joined by ","; else the rolled car's name; else "Random".
   std::string GetCarNames() const;
+
+ private:
+  void Grant();  // the grant itself; commits the store where a step does, pushes nothing
 };

@@ -252,7 +252,7 @@ TEST_F(ProfileTextTest, RivalsTextChoosesTheRivalsOwnAvatar) {
       {"Rival/1/2/3/4/5/6/7/8", nullptr},               // fewer than 10 fields
       {"Rival/1/2/3/4/5/6/7/8/Avatar_B,1", data->Avatars[1]},
       {BackendText(17), data->Avatars[2]},
-      {"Rival/1/2/3/4/5/6/7/8/Avatar_B,0 Avatar_C,0", data->Avatars[1]},  // none selected: their first
+      {"Rival/1/2/3/4/5/6/7/8/Avatar_B,0 Avatar_C,0", nullptr},  // none selected: unchanged
       {"Rival/1/2/3/4/5/6/7/8/Nobody,1", nullptr},
   };
   for (const Case& c : cases) {

@@ -73,3 +73,66 @@ TEST_F(CarRepairTest, LoadIgnoresShortOrUnreadableRecords) {
 }
 
 }  // namespace
+
+#include "garage/UI_CarRepair.h"
+#include "garage/UI_Garage_controller.h"
+#include "platform/engine.h"
+
+namespace {
+
+TEST_F(CarRepairTest, ARepairStartedBeforeTheGameClockRunsLastsItsHourOnTheDeviceClock) {
+  clock.isInitialized = false;
+  for (int i = 0; i < 3; ++i) repair.AddDamageToCar("MiJeep");
+  EXPECT_EQ(repair.GetCarRepair("MiJeep")->timeStamp, kNow + 3600);
+  repair.Tick(1.0f);
+  EXPECT_TRUE(repair.carsRepaired.empty());
+  EXPECT_TRUE(repair.GetCarRepair("MiJeep")->isRepair());
+}
+
+TEST_F(CarRepairTest, RepairedCarsAreAnnouncedOneAtATimeInTheOrderTheyWereRepaired) {
+  EngineWorld world;
+  for (const char* car : {"HaulTruck", "MiJeep"}) {
+    for (int i = 0; i < 3; ++i) repair.AddDamageToCar(car);
+    repair.AddRepairToCar(car);
+    repair.AddRepairToCar(car);
+    Advance(1);
+    repair.Tick(1.0f);
+  }
+  // Then the garage opens.
+  GameObject* hubObject = GameObject::Create("Hub");
+  auto* hub = hubObject->AddComponent<UI_Garage_controller>();
+  GameObject* popupObject = GameObject::Create("win_RepairCar", hubObject->transform);
+  popupObject->SetActive(false);
+  popupObject->AddComponent<UI_CarRepair>();
+  hub->win_RepairCar = popupObject;
+  ASSERT_EQ(repair.carsRepaired.size(), 2u);
+  repair.TryViewRepairedCar();
+  EXPECT_TRUE(popupObject->ActiveSelf());
+  EXPECT_EQ(popupObject->GetComponent<UI_CarRepair>()->car->carNamePrefab, "HaulTruck");
+  ASSERT_EQ(repair.carsRepaired.size(), 1u);
+  repair.TryViewRepairedCar();
+  EXPECT_EQ(popupObject->GetComponent<UI_CarRepair>()->car->carNamePrefab, "MiJeep");
+  EXPECT_TRUE(repair.carsRepaired.empty());
+}
+
+}  // namespace
+
+#include "core/CarsList.h"
+#include "online/ABTest.h"
+
+namespace {
+
+TEST_F(CarRepairTest, TheRepairTestLoadsTheStoredCountsSoARestartKeepsThem) {
+  EngineWorld world;
+  CarsList* list = GameObject::Create("CarsList")->AddComponent<CarsList>();
+  list->carNames = {"MiJeep"};
+  ProgressStore::SetString("CarRepair_MiJeep", "2,0");
+  repair.isCan = false;
+  ABTest test("Test_RepairCar", "Variant_RepairCar_1", 100, "");
+  EXPECT_TRUE(repair.isCan);
+  ASSERT_NE(repair.GetCarRepair("MiJeep"), nullptr);
+  repair.AddDamageToCar("MiJeep");  // the third run, not a fresh first
+  EXPECT_EQ(ProgressStore::GetString("CarRepair_MiJeep", ""), "3," + std::to_string(kNow + 3600));
+}
+
+}  // namespace

@@ -58,3 +58,85 @@ TEST_F(CarTimeTest, CarIdsByTemplateName) {
 }
 
 }  // namespace
+
+// The assembly on a fixed, initialised game clock.
+#include "../rewards/RewardsFixture.h"
+#include "platform/engine.h"
+
+namespace {
+
+class CarTimeClockTest : public RewardsTest {
+ protected:
+  void SetUp() override {
+    RewardsTest::SetUp();
+    GameObject* holder = GameObject::Create("CarTimeController");
+    assembly = holder->AddComponent<CarTimeController>();
+    assembly->cars = {"CarA", "CarB"};
+    assembly->Load("");
+    assembly->numSkipCraft = 0;
+  }
+  int64_t Now() const { return clock->NowUnix(); }
+  EngineWorld world;
+  CarTimeController* assembly = nullptr;
+};
+
+TEST_F(CarTimeClockTest, ARecordThatIsNotExactlyFourFieldsOfThisGameIsRejectedWhole) {
+  for (const char* bad : {"0/1/x/0", "9/0/0/0", "0/7/0/0", "1/2/3", "1/2/3/4/5", "-1/0/0/0"}) {
+    ProgressStore::SetString("carTime", "1/0/0/0");
+    assembly->Load(bad);
+    EXPECT_EQ(assembly->GetAllInfoAsString(), "1/0/0/0") << bad;
+  }
+}
+
+TEST_F(CarTimeClockTest, ThreeSkipsTakeFiveThousandFourHundredSecondsAndLockForADay) {
+  assembly->StartCraft();
+  EXPECT_EQ(assembly->GetTimerAsString(), "03:00:00");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(assembly->isCanSkipCraft()) << i;
+    assembly->SkipTime(1800);
+  }
+  EXPECT_EQ(assembly->timeStamp, Now() + 10800 - 5400);
+  EXPECT_EQ(assembly->state, 1);
+  EXPECT_FALSE(assembly->isCanSkipCraft());
+  EXPECT_EQ(ProgressStore::GetLong("timeStampWaitSkipCraft", 0), Now() + 86400);
+  Advance(86399);
+  assembly->CheckState();
+  EXPECT_FALSE(assembly->isCanSkipCraft());
+  Advance(1);
+  assembly->CheckState();
+  EXPECT_TRUE(assembly->isCanSkipCraft());
+  EXPECT_EQ(ProgressStore::GetInt("numSkipCraft", -1), 0);
+}
+
+TEST_F(CarTimeClockTest, AssemblyReadyCollectedPausedAndIdleAgain) {
+  assembly->StartCraft();
+  assembly->timeStamp = Now() + 1000;
+  assembly->SkipTime(1800);  // into the past: ready at once
+  EXPECT_EQ(assembly->state, 2);
+  EXPECT_EQ(assembly->GetTimerAsString(), "00:00:00");
+  assembly->GetCar();
+  EXPECT_TRUE(ProgressStore::GetBool("CarA", false));
+  EXPECT_EQ(assembly->carID, 1);
+  EXPECT_EQ(assembly->state, 3);
+  EXPECT_EQ(assembly->GetTimerAsString(), "24:00:00");
+  Advance(86400);
+  assembly->CheckState();
+  EXPECT_EQ(assembly->state, 0);
+  EXPECT_EQ(assembly->timeStampRemind, 0);
+  assembly->CheckState();  // the reminder was due at once and re-arms
+  EXPECT_EQ(assembly->timeStampRemind, Now() + 86400);
+  assembly->StartRemind();
+  EXPECT_EQ(ProgressStore::GetString("carTime", ""), "1/0/0/" + std::to_string(Now() + 86400));
+}
+
+TEST_F(CarTimeClockTest, NothingStartsBeforeTheGameClockRuns) {
+  clock->isInitialized = false;
+  assembly->StartCraft();
+  assembly->SkipTime(1800);
+  assembly->GetCar();
+  EXPECT_EQ(assembly->GetAllInfoAsString(), "0/0/0/0");
+  EXPECT_EQ(assembly->numSkipCraft, 0);
+  EXPECT_FALSE(ProgressStore::GetBool("CarA", false));
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 
 #include "core/CarSettings.h"
 #include "core/stores/ProgressStore.h"
+#include "core/CarsList.h"
 #include "garage/GarageController.h"
+#include "garage/UI_CarSelect.h"
+#include "garage/UI_CarSelectItem.h"
 #include "garage/UI_Garage_controller.h"
 #include "online/StartupJob.h"
 #include "platform/ads/LocalAds.h"
@@ -17,6 +20,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -182,6 +186,90 @@ TEST_F(HubSceneTest, SizeWindowPricesTheDistanceFrom100AndBuysTheSlidersValue) {
   EXPECT_EQ(CarSettings::instance->currSuspension, 100);
   EXPECT_EQ(ProgressStore::GetInt("Suspension" + car, 100), 100);
   EXPECT_NE(GameObject::Find("Hub/winCars"), nullptr);
+}
+
+
+TEST_F(HubSceneTest, CarStripHoldsTheCarsThePacksNotBoughtAndTwoTeasers) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    ProgressStore::SetInt("exp", 3500);
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  Tap("Hub/winMain/btnGarage");
+  UI_CarSelect* carousel = UI_CarSelect::instance;
+  ASSERT_NE(carousel, nullptr);
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(carousel->packsNameInPrefs[static_cast<size_t>(t)], CarsList::PackFlag(t));
+  RecyclingListView* strip = carousel->hScroller.Get();
+  const int sorted = static_cast<int>(CarsList::instance->carsSorted.size());
+  EXPECT_EQ(strip->NumberOfCells(), sorted + 4 + 1 + 1 + 2 + 2);  // the four packs, then the teasers
+  const auto cell = [&](const std::string& name) {
+    GameObject* o = GameObject::Find("Hub/winCars/carousel/hScroller/Content/" + name);
+    return o != nullptr ? o->GetComponent<UI_CarSelectItem>() : nullptr;
+  };
+  const auto tapCell = [&](int index, const std::string& name) {
+    strip->JumpToDataIndex(index);
+    Engine::StepFrames(1);
+    Tap(("Hub/winCars/carousel/hScroller/Content/" + name + " " + std::to_string(index)).c_str());
+    Engine::RunSeconds(0.5);
+  };
+  strip->JumpToDataIndex(sorted + 9);
+  Engine::StepFrames(1);
+  ASSERT_NE(cell("Shadow " + std::to_string(sorted + 8)), nullptr);
+  EXPECT_TRUE(cell("Shadow " + std::to_string(sorted + 8))->IsLeague());
+  EXPECT_FALSE(cell("Shadow " + std::to_string(sorted + 9))->IsLeague());
+
+  // A pack car: shown with the lock and its pack's price; the stored car stays.
+  const int stored = ProgressStore::GetInt("currenCar", -1);
+  tapCell(sorted + 4, "Offer");
+  EXPECT_EQ(Label("Hub/winCars/carName"), "HaulTruck");
+  EXPECT_NE(GameObject::Find("Hub/winCars/carousel/btnLock"), nullptr);
+  EXPECT_EQ(Label("Hub/winCars/carousel/btnBuyCarsPack_TRUCKs/price"), "N/A");
+  EXPECT_EQ(GameObject::Find("Hub/winCars/carousel/btnBuyCarsPack_SUVs"), nullptr);
+  EXPECT_EQ(ProgressStore::GetInt("currenCar", -1), stored);
+
+  // A second tap on the same car does nothing until the window is shown again.
+  tapCell(2, "Normal");
+  EXPECT_EQ(Label("Hub/winCars/carName"), "DuneRunner");
+  EXPECT_EQ(Label("Hub/winCars/carousel/go_carInfo/txt_speed"), "140 km/h");
+  Tap("Hub/winCars/btnNextCar");
+  const std::string next = Label("Hub/winCars/carName");
+  ASSERT_NE(next, "DuneRunner");
+  tapCell(2, "Normal");
+  EXPECT_EQ(Label("Hub/winCars/carName"), next);
+  Tap("Hub/winCars/btnBack");
+  Tap("Hub/winMain/btnGarage");
+  tapCell(2, "Normal");
+  EXPECT_EQ(Label("Hub/winCars/carName"), "DuneRunner");
+
+  // The league teaser opens the league window and puts the stored car back.
+  tapCell(sorted + 8, "Shadow");
+  EXPECT_NE(GameObject::Find("Hub/winLeague"), nullptr);
+  EXPECT_EQ(GarageController::instance->currentCar, ProgressStore::GetInt("currenCar", -1));
+}
+
+
+TEST_F(HubSceneTest, AReadyTimedCarOpensTheAssemblyWindowWhenTheMenuStarts) {
+  {
+    DeviceStorage first((dir / "storage.db").string());
+    DeviceStorage::SetCurrent(&first);
+    std::string locations;
+    for (int i = 1; i <= 9; ++i)
+      locations += fmt::format("{}Location_1_{},{}", i > 1 ? " " : "", i, i <= 4 ? "True,True,60" : "False,False,1000000");
+    ProgressStore::SetString("Locations", locations);
+    ProgressStore::SetString("carTime", "0/2/0/0");
+    first.Save();
+    DeviceStorage::SetCurrent(nullptr);
+  }
+  Start();
+  Engine::RunSeconds(3.5);
+  EXPECT_NE(GameObject::Find("Hub/winCarTime/go_GetCar"), nullptr);
+  Tap("Hub/winCarTime/go_GetCar/btnGetCar");
+  EXPECT_EQ(Label("Hub/win_NewCar/txt_CarName"), "SandStorm");
+  EXPECT_EQ(ProgressStore::GetString("carTime", "").substr(0, 4), "1/3/");
 }
 
 }  // namespace

@@ -52,27 +52,4 @@ TEST(RaceEventsTest, ReceivedContentIsCheckedBeforeUse) {
   for (const Case& c : cases) EXPECT_EQ(MP_Events::IsWellFormed(c.event), c.ok) << int(c.event.code);
 }
 
-TEST(MultiplayerUnlockTest, PaidUnlockNeedsTheMoneyFreeOneCostsNothing) {
-  ScopedDeviceStorage storage;
-  PlayerInfo::Reset();
-  PlayfabController playfab;
-  playfab.isNeedConnect = true;
-  AnalyticEvents analytics;
-  MP_OpenController unlock;
-  ProgressStore::SetInt("money", 9999);
-  EXPECT_FALSE(unlock.GetAccess());
-  EXPECT_FALSE(ProgressStore::GetBool("accessMP", false));
-  ProgressStore::SetInt("money", 12000);
-  EXPECT_TRUE(unlock.GetAccess());
-  EXPECT_EQ(ProgressStore::GetInt("money", 0), 2000);
-  EXPECT_TRUE(ProgressStore::GetBool("accessMP", false));
-  EXPECT_TRUE(PlayerInfo::isAvailableMP);
-  EXPECT_FALSE(unlock.panelShown);
-  EXPECT_EQ(ProgressStore::GetInt("SaveVersion", 0), 1);
-  unlock.GetAccessFree();
-  EXPECT_TRUE(ProgressStore::GetBool("AdjustMP", false));
-  EXPECT_EQ(ProgressStore::GetInt("money", 0), 2000);
-  PlayerInfo::Reset();
-}
-
 }  // namespace

@@ -7,6 +7,7 @@ const StoreView& View() {
   static const StoreView view("progress");
   return view;
 }
+int batchDepth = 0;  // open Batch scopes; Save waits for the outermost to end
 }  // namespace
 
 int ProgressStore::GetInt(const std::string& key, int def) { return View().GetInt(key, def); }
@@ -25,5 +26,13 @@ void ProgressStore::SetColor(const std::string& key, Color value) { View().SetCo
 
 bool ProgressStore::HasKey(const std::string& key) { return View().HasKey(key); }
 void ProgressStore::DeleteKey(const std::string& key) { View().DeleteKey(key); }
-void ProgressStore::Save() { View().Save(); }
+void ProgressStore::Save() {
+  if (batchDepth == 0) View().Save();
+}
+
+ProgressStore::Batch::Batch() { ++batchDepth; }
+
+ProgressStore::Batch::~Batch() {
+  if (--batchDepth == 0) View().Save();
+}
 void ProgressStore::DeleteAll() { View().DeleteAll(); }

@@ -30,6 +30,15 @@ class ProgressStore {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void Save();
+  // Holds every Save of its lifetime back and commits once when it ends, so a
+  // change made of many steps (a crate's whole content) is stored all or nothing.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
   // Clears both stores (progress and settings): they share one device storage.
   static void DeleteAll();
 };

@@ -27,7 +27,11 @@ bool ValidUsername(const std::string& s) {
                      [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
 }
 bool ValidPassword(const std::string& s) { return s.size() >= 6 && s.size() <= 100; }
-bool ValidDisplayName(const std::string& s) { return s.size() >= 2 && s.size() <= 25 && Printable(s); }
+// Counted in letters (UTF-8 code points), as the error text and the game's own rule count them.
+bool ValidDisplayName(const std::string& s) {
+  const auto letters = std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return letters >= 2 && letters <= 25 && Printable(s);
+}
 bool ValidKey(const std::string& s) { return !s.empty() && s.size() <= 64 && Printable(s); }
 bool ValidFileName(const std::string& s) {
   return !s.empty() && s.size() <= 100 && Printable(s) && s.find('/') == std::string::npos &&

@@ -19,7 +19,7 @@ namespace {
 struct DeviceState {
   std::mutex mutex;
   std::string dataDirectory;  // "" = the environment's choice
-  std::optional<std::string> name, model, language;
+  std::optional<std::string> name, model, language, platform;
   std::optional<int> memoryMB;
   int screenWidth = 1280, screenHeight = 720;
   std::vector<DeviceRequest> requests;
@@ -123,6 +123,18 @@ std::string Device::Model() {
   DeviceState& s = State();
   std::lock_guard lock(s.mutex);
   return s.model ? *s.model : std::string("Linux");
+}
+
+std::string Device::Platform() {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.platform ? *s.platform : std::string("LinuxPlayer");
+}
+
+void Device::SetPlatform(const std::string& platform) {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.platform = platform;
 }
 
 int Device::MemoryMB() {
@@ -237,6 +249,7 @@ void Device::Reset() {
     s.dataDirectory.clear();
     s.name.reset();
     s.model.reset();
+    s.platform.reset();
     s.language.reset();
     s.memoryMB.reset();
     s.screenWidth = 1280;

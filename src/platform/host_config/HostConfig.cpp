@@ -1,4 +1,5 @@
 #include "platform/host_config.h"
+#include "platform/device.h"
 
 #include "platform/device.h"
 #include "platform/local_file.h"
@@ -109,10 +110,62 @@ std::optional<NetworkLink> LinkNamed(const std::string& s) {
   if (s == "none") return NetworkLink::NotReachable;
   return std::nullopt;
 }
+// The store's product setup as the game ships it, in US dollars, so the main
+// job shows real prices; a price list file replaces entries of its own.
+std::map<std::string, StorePriceEntry> DefaultPrices() {
+  struct Row {
+    const char* storeId;
+    const char* price;
+    const char* title;
+    const char* description;
+  };
+  static const Row rows[] = {
+      {"qz_opened_car", "4.99", "All cars", "Opens every car of the garage"},
+      {"qz_disableads", "2.99", "No ads", "Removes the adverts between runs"},
+      {"qz_unlock_maps", "2.99", "All levels", "Opens every level"},
+      {"qz_begin", "1.99", "Starter pack", "Starter cars, experience and gold"},
+      {"qz_begint2", "4.99", "Starter pack II", "A rare car, experience and gold"},
+      {"qz_bigoffer", "9.99", "Big offer", "Three heavy cars and the sixth area"},
+      {"qz_online", "4.99", "Online pack", "Gold, money and blueprints for online races"},
+      {"qz_americancars", "4.99", "American cars", "Three American cars"},
+      {"qz_suvs", "3.99", "SUV pack", "Every SUV of the garage"},
+      {"qz_trucks", "3.99", "Truck pack", "Every truck of the garage"},
+      {"qz_tractors", "3.99", "Tractor pack", "Every tractor of the garage"},
+      {"qz_wars", "3.99", "Military pack", "Every military car of the garage"},
+      {"qz_alloffercars", "9.99", "All offer cars", "Every car of the car offers"},
+      {"qz_goldsmall", "0.99", "Handful of gold", "Gold for online races"},
+      {"qz_goldnormal", "1.99", "Pile of gold", "Gold for online races"},
+      {"qz_goldmedium", "4.99", "Bag of gold", "Gold for online races"},
+      {"qz_goldbig", "9.99", "Chest of gold", "Gold for online races"},
+      {"qz_goldepic", "19.99", "Vault of gold", "Gold for online races"},
+      {"qz_goldnormal_singl", "2.99", "Stack of coins", "15000 coins"},
+      {"qz_goldmedium_singl", "4.99", "Sack of coins", "50000 coins"},
+      {"qz_goldbig_singl", "9.99", "Chest of coins", "200000 coins"},
+      {"qz_goldepic_singl", "19.99", "Vault of coins", "500000 coins"},
+      {"qz_heavyduty", "2.99", "HeavyDuty", "A heavy-duty truck"},
+      {"offercar_monster_1", "2.99", "Monster truck", "A radio-controlled monster truck"},
+      {"offercar_monster_2", "3.99", "Monster truck", "A radio-controlled monster truck"},
+      {"offercar_monster_3", "4.99", "Monster truck", "A radio-controlled monster truck"},
+      {"qz_luxaryhmr", "2.99", "LuxaryHMR", "A luxury off-roader"},
+  };
+  std::map<std::string, StorePriceEntry> out;
+  for (const Row& r : rows) {
+    StorePriceEntry e;
+    e.title = r.title;
+    e.description = r.description;
+    e.priceText = std::string("$") + r.price;
+    e.priceMicros = ParsePriceMicros(r.price).value_or(0);
+    e.currencyCode = "USD";
+    out[r.storeId] = e;
+  }
+  return out;
+}
+
 }  // namespace
 
 HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   HostConfig c;
+  c.store.prices = DefaultPrices();
   c.backend.dataDirectory = dataDirectory;
   c.backend.leagueRules = LeagueRuleFromTable();
   // The league's four statistics share one weekly season.
@@ -217,6 +270,9 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
   games.Text("userName", c.gameServices.userName);
   games.Flag("signIn", c.gameServices.signInSucceeds);
   games.Text("failMessage", c.gameServices.failMessage);
+
+  Section device(root, "device", p);
+  device.Text("platform", c.platform);
 
   Section store(root, "store", p);
   store.Text("priceListFile", c.store.priceListFile);
@@ -327,6 +383,7 @@ HostServices HostServices::InstallAll(const HostConfig& config) {
   Reachability::Install(s.reachability);
   s.gameServices = std::make_shared<LocalGameServices>(config.gameServices);
   GameServices::Install(s.gameServices);
+  if (!config.platform.empty()) Device::SetPlatform(config.platform);
   s.store = std::make_shared<LocalStore>(config.store);
   Store::Install(s.store);
   s.ads = std::make_shared<LocalAds>(config.ads);

@@ -1,6 +1,8 @@
 #include "platform/store/LocalStore.h"
 
 #include "platform/backend/PasswordHash.h"
+#include "platform/backend/Sha256.h"
+#include "platform/device.h"
 #include "platform/local_file.h"
 #include "platform/log.h"
 #include "platform/storage/SqliteJournal.h"
@@ -101,6 +103,26 @@ LocalStore::LocalStore(LocalStoreConfig c) : config(std::move(c)) {
   } else {
     if (std::string why; !UseWriteAheadLog(db, path, why)) Log::Warning("Store: {}", why);
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS held (store_id TEXT PRIMARY KEY, state INTEGER NOT NULL, transaction_id TEXT NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE IF NOT EXISTS receipts (transaction_id TEXT PRIMARY KEY, store_id TEXT NOT NULL, "
+                 "issued_at INTEGER NOT NULL, state INTEGER NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS signing (id INTEGER PRIMARY KEY CHECK (id = 1), key TEXT NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM signing WHERE id = 1", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      receiptKey = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    if (receiptKey.empty()) {
+      receiptKey = PasswordHash::RandomHex(32);
+      s = nullptr;
+      if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO signing(id, key) VALUES (1, ?)", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, receiptKey.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) != SQLITE_DONE) Log::Error("Store: cannot keep the receipt key: {}", sqlite3_errmsg(db));
+      }
+      sqlite3_finalize(s);
+    }
   }
   if (!config.priceListFile.empty()) {
     const LocalFile::Result file = LocalFile::Read(config.priceListFile, LocalFile::kConfigBytes);
@@ -186,12 +208,9 @@ void LocalStore::Initialize(std::vector<ProductDefinition> definitions, StoreLis
       p.priceText = e.priceText;
       p.priceMicros = e.priceMicros;
       p.currencyCode = e.currencyCode;
-      if (auto h = held.find(d.storeId); h != held.end() && h->second.first == Held::Owned) {
-        p.hasReceipt = d.type != ProductType::Consumable;
-        p.transactionId = h->second.second;
-      }
       products.push_back(p);
     }
+    ReadRecord();
     initialized = true;
     if (listener.onInitialized) listener.onInitialized();
     // Purchases the game left pending are delivered again, as a store does at start.
@@ -230,7 +249,10 @@ void LocalStore::InitiatePurchase(const std::string& id) {
     if (p->hasReceipt) return fail(PurchaseFailureReason::DuplicateTransaction);
     // Recorded before the game hears of it: a crash before the grant delivers it again.
     p->transactionId = "local." + PasswordHash::RandomHex(8);
+    const int64_t issuedAt = DeviceClock::UnixSeconds();
+    RecordReceipt(p->transactionId, p->definition.storeId, issuedAt, ReceiptState::Pending);
     Hold(p->definition.storeId, Held::Pending, p->transactionId);
+    p->receipt = ReceiptText(p->definition.storeId, p->transactionId, issuedAt);
     Deliver(p->definition.storeId);
   });
 }
@@ -243,16 +265,145 @@ void LocalStore::ConfirmPendingPurchase(const std::string& id) {
   if (h == held.end() || h->second.first != Held::Pending) return;
   if (p->definition.type == ProductType::Consumable) {
     Release(p->definition.storeId);
+    SetReceiptState(h->second.second, ReceiptState::Consumed);
+    p->receipt.clear();
   } else {
     Hold(p->definition.storeId, Held::Owned, h->second.second);
+    SetReceiptState(h->second.second, ReceiptState::Owned);
     p->hasReceipt = true;
   }
+}
+
+void LocalStore::ReadRecord() {
+  auto held = ReadHeld();
+  for (StoreProduct& p : products) {
+    p.hasReceipt = false;
+    p.receipt.clear();
+    auto h = held.find(p.definition.storeId);
+    if (h == held.end()) continue;
+    p.transactionId = h->second.second;
+    sqlite3_stmt* s = nullptr;
+    int64_t issuedAt = -1;
+    if (sqlite3_prepare_v2(db, "SELECT issued_at FROM receipts WHERE transaction_id = ? AND store_id = ?", -1, &s,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, p.transactionId.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 2, p.definition.storeId.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) issuedAt = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+    // A record from before receipts existed gets its receipt now.
+    if (issuedAt < 0) {
+      issuedAt = DeviceClock::UnixSeconds();
+      RecordReceipt(p.transactionId, p.definition.storeId, issuedAt,
+                    h->second.first == Held::Owned ? ReceiptState::Owned : ReceiptState::Pending);
+    }
+    p.receipt = ReceiptText(p.definition.storeId, p.transactionId, issuedAt);
+    if (h->second.first == Held::Owned) p.hasReceipt = p.definition.type != ProductType::Consumable;
+  }
+}
+
+void LocalStore::RecordReceipt(const std::string& transaction, const std::string& storeId, int64_t issuedAt,
+                               ReceiptState state) {
+  sqlite3_stmt* s = nullptr;
+  if (db && sqlite3_prepare_v2(db,
+                               "INSERT OR REPLACE INTO receipts(transaction_id, store_id, issued_at, state) "
+                               "VALUES (?, ?, ?, ?)",
+                               -1, &s, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(s, 1, transaction.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, storeId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 3, issuedAt);
+    sqlite3_bind_int(s, 4, int(state));
+    if (sqlite3_step(s) != SQLITE_DONE) Log::Error("Store: cannot record a receipt: {}", sqlite3_errmsg(db));
+  }
+  sqlite3_finalize(s);
+}
+
+void LocalStore::SetReceiptState(const std::string& transaction, ReceiptState state) {
+  sqlite3_stmt* s = nullptr;
+  if (db && sqlite3_prepare_v2(db, "UPDATE receipts SET state = ? WHERE transaction_id = ?", -1, &s, nullptr) ==
+                SQLITE_OK) {
+    sqlite3_bind_int(s, 1, int(state));
+    sqlite3_bind_text(s, 2, transaction.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(s);
+  }
+  sqlite3_finalize(s);
+}
+
+std::string LocalStore::Mac(const std::string& storeId, const std::string& transaction, int64_t issuedAt) const {
+  const std::string message = "local\n" + storeId + "\n" + transaction + "\n" + std::to_string(issuedAt);
+  return Sha256::ToHex(Sha256::Hmac(receiptKey, message));
+}
+
+std::string LocalStore::ReceiptText(const std::string& storeId, const std::string& transaction, int64_t issuedAt) const {
+  nlohmann::ordered_json r;
+  r["store"] = "local";
+  r["storeId"] = storeId;
+  r["transactionId"] = transaction;
+  r["issuedAt"] = issuedAt;
+  r["mac"] = Mac(storeId, transaction, issuedAt);
+  return r.dump();
+}
+
+ReceiptCheck LocalStore::Check(const std::string& receipt) {
+  ReceiptCheck c;
+  c.answered = true;
+  auto json = nlohmann::json::parse(receipt, nullptr, false);
+  auto text = [&](const char* k) -> std::string {
+    return json.is_object() && json.contains(k) && json[k].is_string() ? json[k].get<std::string>() : std::string();
+  };
+  if (!json.is_object() || text("store") != "local" || !json.contains("issuedAt") ||
+      !json["issuedAt"].is_number_integer()) {
+    c.why = "not a receipt of this store";
+    return c;
+  }
+  c.storeId = text("storeId");
+  c.transactionId = text("transactionId");
+  const int64_t issuedAt = json["issuedAt"].get<int64_t>();
+  const std::string mac = text("mac"), expected = Mac(c.storeId, c.transactionId, issuedAt);
+  // Compared in full whatever the first difference, so timing tells nothing.
+  uint8_t diff = mac.size() == expected.size() ? 0 : 1;
+  for (size_t i = 0; i < mac.size() && i < expected.size(); ++i) diff |= uint8_t(mac[i] ^ expected[i]);
+  if (diff != 0 || receiptKey.empty()) {
+    c.why = "the signature does not match";
+    return c;
+  }
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT store_id, issued_at, state FROM receipts WHERE transaction_id = ?", -1, &s,
+                         nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(s, 1, c.transactionId.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW && reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) == c.storeId &&
+        sqlite3_column_int64(s, 1) == issuedAt) {
+      const int state = sqlite3_column_int(s, 2);
+      if (state >= int(ReceiptState::Pending) && state <= int(ReceiptState::Consumed)) c.state = ReceiptState(state);
+    }
+  }
+  sqlite3_finalize(s);
+  if (c.state == ReceiptState::Unknown) {
+    c.why = "no such transaction on the record";
+    return c;
+  }
+  c.valid = true;
+  return c;
+}
+
+void LocalStore::ValidateReceipt(const std::string& receipt, std::function<void(const ReceiptCheck&)> answer) {
+  auto call = script.Take("Validate", {{"bytes", receipt.size()}});
+  call.Deliver([this, weak = alive.Weak(), receipt, answer, failure = call.failure] {
+    if (weak.expired() || !answer) return;
+    if (failure || !db) {
+      ReceiptCheck c;
+      c.why = failure ? failure->message : "no purchase record";
+      return answer(c);
+    }
+    answer(Check(receipt));
+  });
 }
 
 void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
   auto call = script.Take("Restore");
   call.Deliver([this, weak = alive.Weak(), done, failure = call.failure] {
     if (weak.expired() || !done) return;
+    if (!failure && initialized) ReadRecord();
     done(!failure && initialized);
   });
 }

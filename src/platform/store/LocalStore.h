@@ -5,8 +5,12 @@
 //                  "priceText": "$4.99", "title": "...", "description": "...", "available": true}]}
 // A registered product missing from the list gets the default price. Owned and
 // pending purchases live in "store.sqlite" in the data directory (or memory).
+// Every transaction gets a receipt: {"store":"local","storeId","transactionId",
+// "issuedAt","mac"}, the mac an HMAC-SHA256 under a key the stand-in keeps in
+// its own record (the game never sees it); table `receipts` keeps each
+// transaction's state (1 pending, 2 owned, 3 consumed).
 // Script("Initialize"), Script("Purchase") (Fail with a PurchaseFailureReason
-// as code), Script("Restore") change the answers.
+// as code), Script("Restore") and Script("Validate") change the answers.
 
 #include "platform/store.h"
 
@@ -40,6 +44,7 @@ class LocalStore : public Store {
   void InitiatePurchase(const std::string& id) override;
   void ConfirmPendingPurchase(const std::string& id) override;
   void RestoreTransactions(std::function<void(bool)> done) override;
+  void ValidateReceipt(const std::string& receipt, std::function<void(const ReceiptCheck&)> answer) override;
 
   OperationScript& Script(const std::string& operation) { return script.Script(operation); }
   ServiceScript& Scripts() { return script; }
@@ -54,9 +59,17 @@ class LocalStore : public Store {
   std::map<std::string, std::pair<Held, std::string>> ReadHeld();
   void Deliver(const std::string& storeId);
   StoreProduct* Find(const std::string& id);
+  // Owned flags and receipts of `products` from the record.
+  void ReadRecord();
+  void RecordReceipt(const std::string& transaction, const std::string& storeId, int64_t issuedAt, ReceiptState state);
+  void SetReceiptState(const std::string& transaction, ReceiptState state);
+  std::string ReceiptText(const std::string& storeId, const std::string& transaction, int64_t issuedAt) const;
+  std::string Mac(const std::string& storeId, const std::string& transaction, int64_t issuedAt) const;
+  ReceiptCheck Check(const std::string& receipt);
 
   LocalStoreConfig config;
   sqlite3* db = nullptr;
+  std::string receiptKey;  // signs receipts; kept in the record, never handed out
   std::vector<StoreProduct> products;
   StoreListener listener;
   bool initialized = false;

@@ -1,5 +1,7 @@
 #include "ServicesFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 struct Shop {
   std::vector<std::string> bought;
@@ -136,4 +138,45 @@ TEST_F(StoreTest, MalformedPriceListsFallBackToDefaultPrices) {
                         Case{"0.1234567", std::nullopt}, Case{".5", std::nullopt}, Case{"5.", std::nullopt},
                         Case{"", std::nullopt}, Case{"1e3", std::nullopt}})
     EXPECT_EQ(ParsePriceMicros(c.text), c.micros) << c.text;
+}
+
+TEST_F(StoreTest, ReceiptsAreSignedAndFollowTheirTransaction) {
+  LocalStoreConfig c;
+  c.dataDirectory = dir.path.string();
+  Shop shop;
+  shop.answer = PurchaseAnswer::Pending;
+  auto store = Open(shop, c);
+  store->InitiatePurchase("SMALL");
+  store->InitiatePurchase("START");
+  ASSERT_TRUE(Pump([&] { return shop.bought.size() == 2; }));
+  const std::string small = store->Product("SMALL")->receipt;
+  auto check = [&](const std::string& receipt) {
+    std::optional<ReceiptCheck> answer;
+    store->ValidateReceipt(receipt, [&](const ReceiptCheck& r) { answer = r; });
+    EXPECT_TRUE(Pump([&] { return answer.has_value(); }));
+    return answer.value_or(ReceiptCheck{});
+  };
+  ReceiptCheck pending = check(small);
+  EXPECT_TRUE(pending.valid);
+  EXPECT_EQ(pending.storeId, "qz_goldsmall");
+  EXPECT_EQ(pending.state, ReceiptState::Pending);
+
+  auto edited = nlohmann::json::parse(small);
+  edited["storeId"] = "qz_goldepic";
+  EXPECT_FALSE(check(edited.dump()).valid);
+  EXPECT_FALSE(check("{}").valid);
+  store->Script("Validate").Fail({"offline"}).Once();
+  EXPECT_FALSE(check(small).answered);
+
+  store->ConfirmPendingPurchase("SMALL");
+  store->ConfirmPendingPurchase("START");
+  EXPECT_EQ(check(small).state, ReceiptState::Consumed);
+  const std::string start = store->Product("START")->receipt;
+  EXPECT_EQ(check(start).state, ReceiptState::Owned);
+
+  // Another start of the store on the same record: the same key, the same receipt.
+  Shop again;
+  auto restarted = Open(again, c);
+  EXPECT_EQ(restarted->Product("START")->receipt, start);
+  EXPECT_TRUE(restarted->Product("START")->hasReceipt);
 }
