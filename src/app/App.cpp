@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "multiplayer/LeagueController.h"
-#include "platform/backend.h"
-
+#include "career/TutorialController.h"
+#include "core/Loading.h"
+#include "core/stores/SettingsStore.h"
 #include "app/HeadlessRun.h"
 #include "app/LocationChoice.h"
 #include "app/JobTimings.h"
@@ -108,6 +108,16 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
   auto storage = std::make_unique<DeviceStorage>(storagePath);
   DeviceStorage::SetCurrent(storage.get());
   timings.End("storage open");
+  // A play script plays a player who has been through the first-run tutorial,
+  // unless it says "# new player" or its own storage already holds a tutorial flag.
+  if (options.mode == AppOptions::Mode::Play && !PlayScript::IsNewPlayer(options.playScript)) {
+    const std::string first = Loading::TutorialKey("level_1"), second = Loading::TutorialKey("level_2");
+    if (!SettingsStore::HasKey(first) && !SettingsStore::HasKey(second)) {
+      SettingsStore::SetInt(first, 1);
+      SettingsStore::SetInt(second, 1);
+      SettingsStore::Save();
+    }
+  }
   // A given start time holds the device clock (and so the world clock's first
   // answer) there before boot; from then on each frame moves it on.
   // A play script holds it too, so it repeats: at its leading `clock set`, else now.
@@ -147,8 +157,13 @@ int App::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (!startReport.str().empty()) Log::Info("dustline: {}", startReport.str());
     timings.End("boot to menu");
     if (code == kExitOk) {
-      if (options.mode == AppOptions::Mode::Play) code = RunPlay(steps, services, out, err);
-      else code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+      if (options.mode == AppOptions::Mode::Play) {
+        code = RunPlay(steps, services, out, err);
+      } else {
+        // A new player's start hands over to the first-run tutorial: it is played first.
+        if (std::optional<std::string> tutorial = RunJob::DriveTutorial(options.maxRunSeconds)) out << *tutorial << "\n";
+        code = options.mode == AppOptions::Mode::Level ? RunLevels(options, out, err) : RunLocation(options, out, err);
+      }
     }
     timings.Begin();
     // The world's queue of service answers goes with it: the last save push of
@@ -252,6 +267,10 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
         Engine::StepFrames(1);
       }
     }
+    // The tutorial's second lesson waits for its level: did this run teach it?
+    const TutorialController* tutorial = TutorialController::instance;
+    const bool lessonDue = tutorial != nullptr && tutorial->isTutorial &&
+                           SettingsStore::GetInt(Loading::TutorialKey(tutorial->levelName_2), 0) == 0;
     if (LocationRunJob::Start(options.location, &error)) {
       // Play asked for the location's scene; it loads at the end of this frame.
       Engine::StepFrames(1);
@@ -264,6 +283,9 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
       err << "dustline: " << error << "\n";
       return kExitUsage;
     }
+    if (lessonDue && TutorialController::instance &&
+        SettingsStore::GetInt(Loading::TutorialKey(TutorialController::instance->levelName_2), 0) == 1)
+      out << "tutorial: " << TutorialController::instance->levelName_2 << " done\n";
     if (options.runs > 1) out << fmt::format("run {} of {}\n", i + 1, options.runs);
     AddRunTimings(*report);
     out << RunJob::Format(*report);

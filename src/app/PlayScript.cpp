@@ -10,6 +10,8 @@
 #include "platform/engine.h"
 #include "platform/host_config.h"
 #include "platform/ui.h"
+#include "career/DailyModeController.h"
+#include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -249,9 +252,17 @@ std::string Drive(PlayScript&, const PlayStep& step, std::ostream&) {
   double seconds = 180;
   if (step.args.size() > 0)
     if (std::string bad = CheckSeconds(step.args[0], seconds, false); !bad.empty()) return bad;
-  if (!LevelController::instance) return "there is no run to drive in this scene";
+  const bool daily = !LevelController::instance && DailyMode_LevelController::instance;
+  if (!LevelController::instance && !daily) return "there is no run to drive in this scene";
   Engine::SetInputHook(RunJob::DriveStep);
-  Engine::RunUntil([] { return !LevelController::instance || LevelController::instance->resultShown; }, seconds);
+  if (daily) {
+    Engine::RunUntil([] {
+      return !DailyMode_LevelController::instance || !DailyModeController::instance ||
+             DailyModeController::instance->isFinish;
+    }, seconds);
+  } else {
+    Engine::RunUntil([] { return !LevelController::instance || LevelController::instance->resultShown; }, seconds);
+  }
   // The driver lifts its foot: one more input stage with the run over or gone.
   Engine::SetInputHook({});
   if (MobileInputController* input = MobileInputController::instance) {
@@ -619,4 +630,15 @@ void PlayScript::FixClocks(const std::optional<std::vector<PlayStep>>& steps) {
       }
   }
   DeviceClock::SetFixed(static_cast<int64_t>(std::time(nullptr)));
+}
+
+bool PlayScript::IsNewPlayer(const std::string& path) {
+  if (path == "-") return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "# new player") return true;
+  }
+  return false;
 }

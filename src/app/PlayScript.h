@@ -76,6 +76,9 @@ class PlayScript {
   // A script file; none with `error` naming the file (and the line) when it
   // cannot be read or holds a line that is no step.
   static std::optional<std::vector<PlayStep>> Load(const std::string& path, std::string& error);
+  // Whether the script at `path` says "# new player" (a line of its own): it then
+  // starts on a new player's storage, tutorial and all. "-" (a person) never does.
+  static bool IsNewPlayer(const std::string& path);
 
   // --- repeating ---
   // The random seed a play script plays on, so the same script on the same data plays the same.

@@ -14,6 +14,10 @@
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
 #include "run/GenerationOldLevel.h"
+#include "career/DailyModeController.h"
+#include "career/TutorialController.h"
+#include "platform/ui.h"
+#include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
@@ -59,6 +63,10 @@ std::optional<RunJobReport> RunJob::Play(const std::string& level, double maxSec
   return report;
 }
 
+namespace {
+void TutorialDriveStep();
+}  // namespace
+
 std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& error) {
   const std::string level = SceneManager::GetActiveScene().name;
   if (!LevelController::instance) {
@@ -68,7 +76,8 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
 
   const ResultBlock::Before before = ResultBlock::Take(level);
   const auto driveStart = std::chrono::steady_clock::now();
-  Engine::SetInputHook(DriveStep);
+  // The scripted player also answers the tutorial's hints where a lesson runs.
+  Engine::SetInputHook(TutorialDriveStep);
   const int framesBefore = Time::frameCount;
   Engine::RunUntil([] { return LevelController::instance && LevelController::instance->resultShown; }, maxSeconds);
   const double driven = static_cast<double>(Time::frameCount - framesBefore) * Engine::kFrameSeconds;
@@ -167,7 +176,11 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
 void RunJob::DriveStep() {
   ResultBlock::Watch();
   const LevelController* run = LevelController::instance;
-  const bool running = run != nullptr && !run->IsRunEnded();
+  const DailyModeController* daily = DailyModeController::instance;
+  // A daily run goes on from the mode car's arrival to its one end.
+  const bool dailyRunning = DailyMode_LevelController::instance && DailyModeController::ModeCar() != nullptr &&
+                            daily != nullptr && !daily->isFinish;
+  const bool running = (run != nullptr && !run->IsRunEnded()) || dailyRunning;
   if (MobileInputController* input = MobileInputController::instance; input != nullptr && input->Gas() != nullptr) {
     if (running) {
       input->Gas()->Press();
@@ -186,3 +199,42 @@ void RunJob::DriveStep() {
 }
 
 std::string RunJob::Format(const RunJobReport& r) { return ResultBlock::Format(r); }
+
+namespace {
+
+// A finger on the gas and on whichever tutorial button is up and answering; in
+// the pitch lesson (step 10) the foot is off the gas, and the exit button goes on.
+void TutorialDriveStep() {
+  const TutorialController* tutorial = TutorialController::instance;
+  MobileInputController* input = MobileInputController::instance;
+  if (tutorial != nullptr && tutorial->isTutorial && tutorial->step == 10 && input != nullptr && input->Gas() != nullptr) {
+    input->Gas()->Release();
+  } else {
+    RunJob::DriveStep();
+  }
+  for (const char* path : {"Tutorial/Step1/btnNext", "Tutorial/Step2/btnSkip", "Tutorial/Step3/btnNext",
+                           "Tutorial/Step4/btnNext", "Tutorial/Step5/btnNext", "Tutorial/StepDead/btnNext",
+                           "LevelUI/HUD/ExitSlowMo"}) {
+    const std::string p(path);
+    GameObject* root = GameObject::Find(p.substr(0, p.find('/')));
+    Transform* at = root != nullptr ? root->transform->Find(p.substr(p.find('/') + 1)) : nullptr;
+    Button* button = at != nullptr ? at->gameObject->GetComponent<Button>() : nullptr;
+    if (button != nullptr && at->gameObject->ActiveInHierarchy() && button->IsInteractable()) button->Click();
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> RunJob::DriveTutorial(double maxSeconds) {
+  const TutorialController* tutorial = TutorialController::instance;
+  if (tutorial == nullptr || !tutorial->isTutorial || SceneManager::GetActiveScene().name != tutorial->levelName_1)
+    return std::nullopt;
+  const int before = ProgressStore::GetInt("money", 0);
+  Engine::SetInputHook(TutorialDriveStep);
+  const bool back = Engine::RunUntil([] { return SceneManager::GetActiveScene().name == "menu"; }, maxSeconds);
+  Engine::SetInputHook({});
+  if (!back) return std::string("tutorial: level_1 not done");
+  // The showroom pays the tutorial's money when it starts.
+  Engine::RunSeconds(1);
+  return fmt::format("tutorial: level_1 done, +{} money", ProgressStore::GetInt("money", 0) - before);
+}

@@ -61,4 +61,9 @@ class RunJob {
   // on-screen controls while the attempt runs, lifted once it has ended (on a
   // level without on-screen controls it writes the car's throttle instead).
   static void DriveStep();
+  // A start that handed over to the first-run tutorial's first level: the
+  // scripted player drives it and taps whichever hint answers, until the
+  // tutorial brings the menu (at most `maxSeconds`). The report line, or none
+  // when no tutorial runs.
+  static std::optional<std::string> DriveTutorial(double maxSeconds);
 };

@@ -1,5 +1,6 @@
 #include "core/CarSettings.h"
 
+#include "career/DailyMode_Car.h"
 #include "core/CarsList.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
@@ -87,7 +88,7 @@ void CarSettings::Start() {
     baseSpeed = car_Controller->TopSpeed();
     basePower = car_Controller->EngineTorque();
   }
-  if (CarsList::instance) {
+  if (CarsList::instance && GetComponent<DailyMode_Car>() == nullptr) {
     const std::string templateName = CarsList::instance->GetTemplateName(name);
     const int found = templateName.empty() ? -1 : CarsList::instance->FindCarID(templateName);
     id = found >= 0 ? found : 0;
@@ -171,6 +172,15 @@ float CarSettings::TrackFactor(float sizePercent, float maxDist) {
 }
 
 void CarSettings::GetUpgrade() {
+  // A daily mode's car is no catalogue car: the player's keys are not its keys.
+  if (GetComponent<DailyMode_Car>() != nullptr) {
+    BindControllers();
+    fuelMax = baseFuel;
+    color = baseColor;
+    if (car_Controller) car_Controller->fuel = fuelMax;
+    if (carMat) carMat->GetMaterial().SetMainColor(color);
+    return;
+  }
   const std::string suffix = KeySuffix(name, id);
   fuelLevel = ProgressStore::GetInt("fuel" + suffix, 0);
   winchLevel = ProgressStore::GetInt("winch" + suffix, 0);

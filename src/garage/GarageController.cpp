@@ -1,5 +1,6 @@
 #include "garage/GarageController.h"
 
+#include "career/TutorialController.h"
 #include "core/CarData.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
@@ -27,8 +28,6 @@
 
 #include <cmath>
 
-bool GarageController::tutorialMoneyPending = false;
-int GarageController::tutorialRewardMoney = 1500;
 
 namespace {
 constexpr int kMaxLevel = 20;
@@ -134,11 +133,7 @@ void GarageController::Init() {
   }
   GarageLinks::PrizeWheelWindow();
   GarageLinks::SetStarterOfferTest();
-  if (tutorialMoneyPending) {
-    tutorialMoneyPending = false;
-    PlayerInfo::SetCurrency(Currency::MoneySingle, true, tutorialRewardMoney);
-    PushSave();
-  }
+  if (TutorialController* tutorial = TutorialController::instance) tutorial->PayMoney();
 }
 
 void GarageController::GetUpgrade() {

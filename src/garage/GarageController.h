@@ -86,9 +86,6 @@ class GarageController : public Component {
   // The lock display rule of the upgrade panel.
   static bool ShowsUnlocked(const CarSettings& settings, const std::string& templateName, int expMirror);
 
-  // Money the first-run tutorial still owes the player; paid by Init.
-  static bool tutorialMoneyPending;
-  static int tutorialRewardMoney;
 
  private:
   void Spawn();

@@ -1,5 +1,6 @@
 #include "online/StartupJob.h"
 
+#include "career/TutorialController.h"
 #include "core/CheckInternet.h"
 #include "core/Localisation.h"
 #include "core/stores/ProgressStore.h"
@@ -16,7 +17,11 @@ std::optional<StartupReport> StartupJob::Run(double maxSeconds, std::string& err
   }
   const bool ready = Engine::RunUntil(
       [] {
-        return SceneManager::GetActiveScene().name == "menu" && PlayfabController::instance &&
+        // Start-up hands over to the menu, or to the first-run tutorial's first level.
+        const std::string scene = SceneManager::GetActiveScene().name;
+        const TutorialController* tutorial = TutorialController::instance;
+        const bool tutorialLevel = tutorial != nullptr && tutorial->isTutorial && scene == tutorial->levelName_1;
+        return (scene == "menu" || tutorialLevel) && PlayfabController::instance &&
                PlayfabController::instance->isLoaded;
       },
       maxSeconds);

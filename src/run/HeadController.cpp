@@ -1,6 +1,12 @@
 #include "run/HeadController.h"
 
+#include "career/TutorialController.h"
+#include "career/UI_Tutorial.h"
+#include "career/Cargo.h"
+#include "career/DailyModeController.h"
+#include "career/DailyMode_Circus.h"
 #include "career/LocationsController.h"
+#include "career/UI_DailyMode_Game.h"
 #include "core/stores/ProgressStore.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Events.h"
@@ -62,7 +68,9 @@ bool HeadController::IsIgnoredHit(int layer, const GameObject* hitObject) {
   // block's ground beside the block's checkpoint does.
   for (const Transform* t = hitObject->transform; t != nullptr; t = t->Parent()) {
     const GameObject* go = t->gameObject;
-    if (go->GetComponent<CheckPoint>() != nullptr || go->GetComponent<Elevator>() != nullptr) return true;
+    if (go->GetComponent<CheckPoint>() != nullptr || go->GetComponent<Elevator>() != nullptr ||
+        go->GetComponent<Cargo>() != nullptr || go->GetComponent<TutorialCheckpoint>() != nullptr)
+      return true;
   }
   return false;
 }
@@ -75,6 +83,7 @@ void HeadController::CountFlip(float qx) {
     topDown = false;
     if (!IsPlayersCar()) return;
     ++flips;
+    if (DailyModeController::RuleRuns(DailyModeType::Circus) && DailyMode_Circus::instance) ++DailyMode_Circus::instance->count;
     ProgressStore::SetInt("cuvyrocprogress", ProgressStore::GetInt("cuvyrocprogress", 0) + 1);
     ProgressStore::Save();
     if (FlipController::instance) FlipController::instance->AddFlip();
@@ -116,10 +125,41 @@ void HeadController::HeadHit(bool hit, int layer, GameObject* hitObject) {
     ReleaseWinch();
     return;
   }
-  if (!isGodMode) Crash();
+  if (!isGodMode) {
+    // The tutorial's crash rolls the lesson back instead of ending the run.
+    TutorialController* tutorial = TutorialController::instance;
+    if (tutorial != nullptr && tutorial->isCanTutor() && tutorial->isCanRespawnInTutorPoint()) {
+      tutorial->StepDead();
+      return;
+    }
+    Crash();
+  }
   isCanAddTrickFlip = false;
   isCollideHead = true;
   ReleaseWinch();
+}
+
+bool HeadController::IsDailyRun() { return UI_DailyMode_Game::instance != nullptr; }
+
+void HeadController::DailyCrash() {
+  ReleaseWinch();
+  control = false;
+  topDown = false;
+  wasCrash = true;
+  if (DailyModeController::instance) DailyModeController::instance->Finish(FinishType::Crash);
+}
+
+void HeadController::DailyHit(bool hit, int layer, GameObject* hitObject) {
+  if (!hit || IsIgnoredHit(layer, hitObject)) {
+    isCollideHead = false;
+    return;
+  }
+  if (!isGodMode) {
+    DailyCrash();
+    return;
+  }
+  isCollideHead = true;
+  isCanAddTrickFlip = false;
 }
 
 void HeadController::Bang(const MP_Car* car) {
@@ -153,6 +193,10 @@ void HeadController::StuckStep(float dt, float speed, const MP_Car* car) {
       isCanBang = false;
       Invoke("ResetCanBang", 3);
       // In a level run the timeout does nothing: god mode rights the car instead.
+      if (IsDailyRun() && !IsLevelRun()) {
+        DailyCrash();
+        return;
+      }
       if (!IsLevelRun()) Bang(car);
     }
   } else if (topDownTimer > 0) {
@@ -167,7 +211,8 @@ void HeadController::StuckStep(float dt, float speed, const MP_Car* car) {
 }
 
 void HeadController::Step(float dt) {
-  isGodMode = BonusController::IsBonus("GodMode");
+  const TutorialController* tutorial = TutorialController::instance;
+  isGodMode = BonusController::IsBonus("GodMode") || (tutorial != nullptr && tutorial->IsGodMode(sceneName));
   if (wasCrash) return;
   if (!trParent) trParent = transform->Root();
   if (!trParent) return;
@@ -175,8 +220,9 @@ void HeadController::Step(float dt) {
   CountFlip(trParent->Rotation().x);
 
   const bool levelRun = IsLevelRun();
+  const bool dailyRun = !levelRun && IsDailyRun();
   if (levelRun && !control) return;
-  const float length = levelRun ? kRayLevel : kRayRace;
+  const float length = levelRun ? kRayLevel : dailyRun ? kRayDaily : kRayRace;
   RaycastHit hit;
   const bool any = Physics::RaycastIgnoring(rb.Get(), transform->Position(), transform->Up(), hit, length,
                                             PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore);
@@ -189,6 +235,9 @@ void HeadController::Step(float dt) {
   const MP_Car* raceCar = RaceCar();
   if (levelRun) {
     HeadHit(any, layer, hitObject);
+    if (wasCrash) return;
+  } else if (dailyRun) {
+    DailyHit(any, layer, hitObject);
     if (wasCrash) return;
   } else {
     RaceHit(any, layer, hitObject, raceCar);

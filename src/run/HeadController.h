@@ -56,8 +56,11 @@ class HeadController : public Component {
   // The stuck-upside-down rule and the bang re-arm (steps after the ray).
   void StuckStep(float dt, float speed, const MP_Car* car);
 
+  // What the head ray met in a daily run.
+  void DailyHit(bool hit, int layer, GameObject* hitObject);
+
   // A hit the sensor never counts: pass-through layers, no object, or an object
-  // that is, or lies under, a checkpoint or a lift.
+  // that is, or lies under, a checkpoint, a lift or a piece of cargo.
   static bool IsIgnoredHit(int layer, const GameObject* hitObject);
 
   static bool IsUpsideDown(float qx) { return (qx > -0.75f && qx < -0.65f) || (qx > 0.55f && qx < 0.75f); }
@@ -67,6 +70,10 @@ class HeadController : public Component {
   bool IsPlayersCar() const;
   // A level run: the run controller and the screens both exist and are enabled.
   static bool IsLevelRun();
+  // A daily run: its HUD exists.
+  static bool IsDailyRun();
+  // Ends the daily run as a crash; the sensor stays dead.
+  void DailyCrash();
   // This car's race identity, when the race gave it one.
   const MP_Car* RaceCar() const;
   void Crash();

@@ -1,5 +1,8 @@
 #include "run/LevelController.h"
 
+#include "career/TutorialController.h"
+#include "core/Loading.h"
+#include "core/stores/SettingsStore.h"
 #include "career/LocationChecker.h"
 #include "career/LocationsController.h"
 #include "core/CarSettings.h"
@@ -108,8 +111,16 @@ void LevelController::Start() {
 
   ResetRace();
 
-  // No tutorial runs on this level: its own triggers stay hidden.
-  if (tutorialCheckpoints) tutorialCheckpoints->SetActive(false);
+  // The tutorial's triggers and its start point, when the tutorial teaches on this level.
+  TutorialController* tutorial = TutorialController::instance;
+  const std::string scene = ActiveSceneName();
+  if (tutorial != nullptr && tutorial->isTutorial &&
+      (tutorial->isTest || SettingsStore::GetInt(Loading::TutorialKey(scene), 0) == 0)) {
+    if (tutorialCheckpoints) tutorialCheckpoints->SetActive(true);
+    if (tutorialRespawn) resp = tutorialRespawn;
+  } else if (tutorialCheckpoints) {
+    tutorialCheckpoints->SetActive(false);
+  }
 
   if (ReplayController::instance) ReplayController::instance->Setup();
   else Log::Debug("ReplayController.instance in LevelController start: False");
@@ -205,7 +216,13 @@ void LevelController::RespCar() {
   RearmCheckpoints();
   if (ActiveSceneName() != "level_4") ShowFuelCans();
 
-  const std::string id = ProgressStore::GetString("curCarName", kDefaultCar);
+  std::string id = ProgressStore::GetString("curCarName", kDefaultCar);
+  if (const TutorialController* tutorial = TutorialController::instance;
+      tutorial != nullptr && tutorial->isCanSpawnTutorialCar()) {
+    // The tutorial car; a name the catalogue does not hold leaves the stored car.
+    if (CarsList::instance && !CarsList::instance->GetTemplateName(tutorial->carName).empty()) id = tutorial->carName;
+    else Log::Error("LevelController: the tutorial car {} is not in the catalogue", tutorial->carName);
+  }
   Log::Debug("{}", id);
   RemoveCar();
 
@@ -298,10 +315,21 @@ void LevelController::GoToLastCheckpoint() {
 }
 
 void LevelController::GoToLastCheckpointTutorial(bool isTutorCar) {
-  (void)isTutorCar;
   if (VehicleRules::instance) RemoveCar();
   CarsList* list = CarsList::instance;
-  int index = list != nullptr ? list->FindCarID(carTemplate) : -1;
+  int index = -1;
+  const TutorialController* tutorial = TutorialController::instance;
+  if (isTutorCar && tutorial != nullptr && list != nullptr) {
+    const std::string name = list->GetTemplateName(tutorial->carName);
+    index = name.empty() ? -1 : list->FindCarID(name);
+  }
+  if (index < 0 && list != nullptr) {
+    index = ChosenCarIndex(ProgressStore::GetString("curCarName", kDefaultCar));
+    if (index < 0) {
+      const int stored = ProgressStore::GetInt("currenCar", 0);
+      index = stored >= 0 && stored < static_cast<int>(list->cars.size()) ? stored : 0;
+    }
+  }
   if (index < 0) index = 0;
   const Vector3 pos = resp ? resp->transform->Position() : Vector3{};
   const Quaternion rot = resp ? resp->transform->Rotation() : Quaternion::Euler(0, 90, 0);
@@ -312,6 +340,8 @@ void LevelController::GoToLastCheckpointTutorial(bool isTutorCar) {
 
 void LevelController::RestartGame() {
   isFinish = false;
+  if (TutorialController* tutorial = TutorialController::instance; tutorial != nullptr && tutorial->isTutorial)
+    tutorial->ResetTutorial();
   RespCar();
   ResetDynamic();
   RearmCheckpoints();

@@ -1,5 +1,6 @@
 #include "run/TrickDetect.h"
 
+#include "career/TutorialController.h"
 #include "core/AllData.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -92,7 +93,9 @@ Trick* TrickDetect::Get(TrickType type) const {
 
 bool TrickDetect::CanAddStat() const {
   // Before counting begins the car is still settling onto the track.
-  // The tutorial's quiet steps (10 and 11) join here once the tutorial service exists.
+  // The tutorial's pitch lesson and its push (steps 10 and 11) are no tricks.
+  if (const TutorialController* tutorial = TutorialController::instance; tutorial != nullptr && tutorial->IsTrickPaused())
+    return false;
   return isInit && isCanAddStat;
 }
 

@@ -3,6 +3,7 @@
 
 #include "run/UI_Controller.h"
 
+#include "career/TutorialController.h"
 #include "core/CarSettings.h"
 #include "core/Localisation.h"
 #include "core/stores/ProgressStore.h"
@@ -363,6 +364,7 @@ void UI_Controller::CloseWinch() {
 
 void UI_Controller::Click_ExitSlowMo() {
   if (btn_ExitSlowMo) btn_ExitSlowMo->SetActive(false);
+  if (TutorialController* tutorial = TutorialController::instance) tutorial->NextStep();
 }
 
 void UI_Controller::ShowAlertDead() {

@@ -3,6 +3,7 @@
 
 #include "run/UI_Controller.h"
 
+#include "career/TutorialController.h"
 #include "career/LocationData.h"
 #include "career/LocationInfo.h"
 #include "career/LocationsController.h"
@@ -410,6 +411,7 @@ void UI_Controller::ShowAds() {
 
 void UI_Controller::MenuStart() {
   LevelController* level = LevelController::instance;
+  if (TutorialController* tutorial = TutorialController::instance) tutorial->LeaveLevel();
   // Leaving the endless level mid-run counts as finishing it; it is finished
   // before the run is banked, so the banked run is the finished one. An attempt
   // that has ended is not finished again.

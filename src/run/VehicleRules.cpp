@@ -1,5 +1,8 @@
 #include "run/VehicleRules.h"
 
+#include "career/TutorialController.h"
+#include "career/DailyModeController.h"
+
 #include "core/CarSettings.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
@@ -185,7 +188,10 @@ void VehicleRules::Update() {
 }
 
 void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
-  if (!BonusController::IsBonus("GodMode")) return;
+  // Righted by the god-mode booster, and by the tutorial outside its air lesson.
+  const TutorialController* tutorial = TutorialController::instance;
+  const bool tutorialReset = tutorial != nullptr && tutorial->IsOverturnReset();
+  if (!tutorialReset && !BonusController::IsBonus("GodMode")) return;
   Rigidbody* body = Body();
   if (speedKmh >= 5 || (body != nullptr && body->isKinematic) || !IsOverturned(rollDegrees)) return;
   // The timer is cleared only by a reset, not when the car rights itself.
@@ -215,10 +221,25 @@ void VehicleRules::OverturnStep(float dt, float speedKmh, float rollDegrees) {
 void VehicleRules::FuelStep(float dt, float effectiveThrottle) {
   if (isBot || mp) return;
   if (BonusController::IsBonus("Fuel")) return;
+  // A daily run's rules, once set up, burn no fuel.
+  if (const DailyModeController* daily = DailyModeController::instance; daily != nullptr && daily->isMode) return;
+  if (const TutorialController* tutorial = TutorialController::instance; tutorial != nullptr && tutorial->IsFuelPaused())
+    return;
   fuel -= dt * BurnRate(effectiveThrottle, coef4level);
 }
 
 void VehicleRules::AirControlStep(float dt, int offGround, int controlType) {
+  if (TutorialController* tutorial = TutorialController::instance;
+      tutorial != nullptr && tutorial->isTutorial && tutorial->step == 10 && !isBot) {
+    // The pitch lesson: the pedals turn the car's target attitude, its spin is damped.
+    const float lesson = controlType == 2 ? LeftPedal() - RightPedal() : Throttle() - BrakePedal();
+    tutorialRotationX -= dt * lesson * tutorial->speedRotationInSlowMo;
+    if (Rigidbody* body = Body())
+      body->SetAngularVelocity(Vector3::MoveTowards(body->AngularVelocity(), Vector3{},
+                                                    tutorial->speedResetAngularVelocity * dt));
+    if (tutorial->pid) tutorial->pid->targetRotation = Quaternion::Euler(tutorialRotationX, 90, 0);
+    return;
+  }
   if (offGround < 3 || isBot || controlType == 0) return;
   const CarSettings* settings = gameObject->GetComponent<CarSettings>();
   const float kRot = settings != nullptr ? settings->kRot : 1.0f;

@@ -1,6 +1,7 @@
 // The daily calendar on the real boot and menu scenes: a new player finds it
 // open at the first menu, claims day 1, and the clock step makes day 2 due.
 #include "ClockedStartFixture.h"
+#include "FinishedTutorial.h"
 
 #include "app/ClockSteps.h"
 #include "core/stores/ProgressStore.h"
@@ -43,6 +44,7 @@ class CalendarRoadTest : public ClockedStartFixture {
 
 TEST_F(CalendarRoadTest, NewPlayerClaimsDayOneAndDayTwoComesDueAfterADay) {
   std::string error;
+  StoreFinishedTutorial();
   ASSERT_TRUE(StartupJob::Run(20, error)) << error;
   Engine::RunSeconds(4);
   ASSERT_EQ(SceneManager::GetActiveScene().name, "menu");
@@ -86,6 +88,7 @@ TEST_F(CalendarRoadTest, NewPlayerClaimsDayOneAndDayTwoComesDueAfterADay) {
 
 TEST_F(CalendarRoadTest, FreeStuffGivesTheFreeItemAndTheAdvertTrackInTurn) {
   std::string error;
+  StoreFinishedTutorial();
   ASSERT_TRUE(StartupJob::Run(20, error)) << error;
   Engine::RunSeconds(4);
   ASSERT_TRUE(Tap("gdrp/Win/Agree"));
@@ -121,6 +124,7 @@ TEST_F(CalendarRoadTest, FreeStuffGivesTheFreeItemAndTheAdvertTrackInTurn) {
 
 TEST_F(CalendarRoadTest, DailyTasksAreDealtClaimedOnceAndReplacedForAnAdvert) {
   std::string error;
+  StoreFinishedTutorial();
   ASSERT_TRUE(StartupJob::Run(20, error)) << error;
   Engine::RunSeconds(4);
   ASSERT_TRUE(Tap("gdrp/Win/Agree"));

@@ -2,6 +2,7 @@
 // clock fixed at start: consent agreed, a run whose reward is doubled for an
 // advert, the fuel ticket it cost coming back on time, and a clock step.
 #include "ClockedStartFixture.h"
+#include "FinishedTutorial.h"
 
 #include "app/ClockSteps.h"
 #include "app/RunJob.h"
@@ -47,6 +48,7 @@ class ClockRoadTest : public ClockedStartFixture {
 
 TEST_F(ClockRoadTest, ConsentRunsDoubledRewardAndFuelBackOnTime) {
   std::string error;
+  StoreFinishedTutorial();
   ASSERT_TRUE(StartupJob::Run(20, error)) << error;
   Engine::RunSeconds(4);
   ASSERT_EQ(SceneManager::GetActiveScene().name, "menu");

@@ -3,6 +3,7 @@
 // and a bought paint that the next start shows again.
 
 #include "core/CarSettings.h"
+#include "FinishedTutorial.h"
 #include "core/stores/ProgressStore.h"
 #include "core/CarsList.h"
 #include "garage/GarageController.h"
@@ -63,6 +64,7 @@ struct HubSceneTest : ::testing::Test {
     adverts.link = NetworkLink::LocalArea;
     Ads::Install(std::make_shared<LocalAds>(adverts));
     std::string error;
+    StoreFinishedTutorial();
     ASSERT_TRUE(StartupJob::Run(20, error)) << error;
     ASSERT_TRUE(SceneManager::LastLoadErrors().empty()) << SceneManager::LastLoadErrors()[0];
     ASSERT_TRUE(UI_Garage_controller::instance);

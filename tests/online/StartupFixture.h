@@ -18,6 +18,7 @@
 #include "platform/reachability/LocalReachability.h"
 #include "platform/remote_settings/LocalRemoteSettings.h"
 #include "platform/storage.h"
+#include "FinishedTutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ struct StartupFixture : ::testing::Test {
     if (seed) Random::InitState(*seed);
     DeviceStorage storage((dir / "storage.db").string(), access);
     DeviceStorage::SetCurrent(&storage);
+    StoreFinishedTutorial();  // start-up goes to the menu, as these starts are about signing in
     LocalBackendConfig backendConfig;
     backendConfig.dataDirectory = dir.string();
     Backend::Install(std::make_shared<LocalBackend>(backendConfig));

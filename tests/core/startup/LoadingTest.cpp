@@ -2,6 +2,7 @@
 #include "core/Loading.h"
 #include "core/stores/SettingsStore.h"
 #include "core/startup/StartupFixture.h"
+#include "FinishedTutorial.h"
 
 #include <vector>
 
@@ -93,12 +94,20 @@ TEST_F(LoadingTest, TheDeveloperResetClearsBothStoresBeforeAnythingReadsThem) {
 }
 
 TEST_F(LoadingTest, TheBootSceneLoadsCleanAndReachesTheMenu) {
+  StoreFinishedTutorial();
   const auto errors = SceneManager::LoadSceneFromFile(std::string(DUSTLINE_DATA_DIR) + "/scenes/boot.json");
   EXPECT_TRUE(errors.empty()) << errors.front();
   ASSERT_TRUE(CheckInternet::instance);
   Engine::StepFrames(5);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "menu");
   EXPECT_TRUE(CheckInternet::instance);  // kept across the load
+}
+
+TEST_F(LoadingTest, ANewPlayersBootStartsTheTutorialInItsFirstLevel) {
+  const auto errors = SceneManager::LoadSceneFromFile(std::string(DUSTLINE_DATA_DIR) + "/scenes/boot.json");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  Engine::RunSeconds(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "level_1");
 }
 
 }  // namespace
