@@ -8,6 +8,8 @@
 #include "online/PlayfabController.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/engine/PointerInput.h"
+#include "platform/render/AudioLog.h"
 #include "platform/host_config.h"
 #include "platform/ui.h"
 #include "career/DailyModeController.h"
@@ -147,6 +149,56 @@ std::string Tap(PlayScript&, const PlayStep& step, std::ostream&) {
   } else {
     return fmt::format("'{}' is no button or toggle", ObjectPath::Of(f.object));
   }
+  return "";
+}
+
+// "X,Y" as a screen point inside the screen.
+std::optional<Vector2> ScreenPoint(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto x = Parse::TryFloat(std::string_view(text).substr(0, comma));
+  auto y = Parse::TryFloat(std::string_view(text).substr(comma + 1));
+  if (!x || !y || *x < 0 || *y < 0 || *x > static_cast<float>(PointerInput::ScreenWidth()) ||
+      *y > static_cast<float>(PointerInput::ScreenHeight()))
+    return std::nullopt;
+  return Vector2{*x, *y};
+}
+
+// A finger pressed on the object at one point, moved evenly to the other over
+// the seconds (one move a frame) and lifted there.
+std::string Drag(PlayScript&, const PlayStep& step, std::ostream&) {
+  ObjectPath::Found f = ObjectPath::Find(step.args[0]);
+  if (!f.object) return f.error;
+  if (!f.object->ActiveInHierarchy()) return fmt::format("'{}' is hidden", ObjectPath::Of(f.object));
+  const auto from = ScreenPoint(step.args[1]);
+  const auto to = ScreenPoint(step.args[2]);
+  for (const auto* bad : {&step.args[1], &step.args[2]})
+    if (!ScreenPoint(*bad))
+      return fmt::format("'{}' is not a screen point X,Y within {} x {}", *bad, PointerInput::ScreenWidth(), PointerInput::ScreenHeight());
+  double seconds = 0;
+  if (std::string bad = CheckSeconds(step.args[3], seconds); !bad.empty()) return bad;
+  const int frames = std::max(1, static_cast<int>(std::lround(seconds * Engine::kFramesPerSecond)));
+  Ref<GameObject> target(f.object);
+  Touch([&] {
+    if (target) PointerInput::Down(target.Get(), *from);
+  });
+  for (int i = 1; i <= frames; ++i) {
+    const Vector2 at = Vector2::Lerp(*from, *to, static_cast<float>(i) / static_cast<float>(frames));
+    Touch([&] { PointerInput::Move(at); });
+  }
+  Touch([&] { PointerInput::Up(*to); });
+  return "";
+}
+
+// The sounds played since the last `sounds` step: object, clip, volume.
+std::string Sounds(PlayScript&, const PlayStep&, std::ostream& out) {
+  static size_t printed = 0;
+  const auto& all = AudioLog::Entries();
+  if (printed > all.size()) printed = 0;  // the log was cleared or cut since
+  for (size_t i = printed; i < all.size(); ++i)
+    out << fmt::format("{} {} {:.2f}\n", all[i].path, all[i].clip, all[i].volume);
+  if (printed == all.size()) out << "no sounds\n";
+  printed = all.size();
   return "";
 }
 
@@ -444,6 +496,8 @@ const std::vector<PlayScript::StepKind>& PlayScript::Steps() {
   static const std::vector<StepKind> steps = {
       {"tap", "tap PATH", 1, 1, true, Tap},  // a path may hold spaces ("Normal 2")
       {"slide", "slide PATH VALUE", 2, 2, false, Slide},
+      {"drag", "drag PATH X1,Y1 X2,Y2 SECONDS", 4, 4, false, Drag},
+      {"sounds", "sounds", 0, 0, false, Sounds},
       {"type", "type PATH TEXT", 1, 2, true, Type},
       {"choose", "choose PATH INDEX", 2, 2, false, Choose},
       {"scroll", "scroll PATH INDEX", 2, 2, false, Scroll},

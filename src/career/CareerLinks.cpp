@@ -2,10 +2,13 @@
 
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
+#include "career/TutorialController.h"
 #include "career/UI_Locations.h"
+#include "core/AudioController.h"
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
 #include "core/CheckInternet.h"
+#include "core/Localisation.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/GarageController.h"
@@ -14,6 +17,8 @@
 #include "online/AnalyticEvents.h"
 #include "online/PlayfabController.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
+#include "rewards/AchievementSet.h"
 #include "rewards/FuelTicketController.h"
 #include "run/BonusController.h"
 #include "run/UI_Bonus.h"
@@ -125,7 +130,63 @@ void CareerLinks::OpenCoinsShop() {
 }
 
 void CareerLinks::RefreshLocationsWindow() {
-  if (UI_Locations::instance) UI_Locations::instance->SelectCurrent();
+  UI_Locations* window = UI_Locations::instance;
+  if (window && window->gameObject->ActiveInHierarchy()) window->Setup();
+}
+
+void CareerLinks::ShowLocationCarInfo(const std::string& carIcon) {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (!hub) return;
+  if (hub->img_LocationCarInfo) hub->img_LocationCarInfo->sprite = carIcon;
+  UI_Garage_controller::SetShown(hub->win_LocationCarInfo, true);
+}
+
+void CareerLinks::ShowDailyLoadingWindow() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->winLoadDailyMode, true);
+}
+
+void CareerLinks::ShowLevelLoading(int screen) {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (!hub) return;
+  UI_Garage_controller::SetShown(hub->winLoad, true);
+  if (GameObject* screens = hub->loadScreens.Get()) {
+    screens->SetActive(true);
+    const auto children = screens->transform->Children();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject->SetActive(static_cast<int>(i) + 1 == screen);
+    if (screen < 1 || screen > static_cast<int>(children.size()))
+      Log::Warning("CareerLinks: no loading picture {} of {}", screen, children.size());
+  }
+}
+
+void CareerLinks::HideLevelLoading() {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (!hub) return;
+  UI_Garage_controller::SetShown(hub->winLoad, false);
+  UI_Garage_controller::SetShown(hub->loadScreens, false);
+}
+
+void CareerLinks::HideBuyLevels() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnBuyLevels, false);
+}
+
+bool CareerLinks::TutorialCatchUp(float& levelTime, std::string& carName) {
+  TutorialController* tutorial = TutorialController::instance;
+  if (!tutorial) {
+    Log::Debug("CareerLinks: no tutorial");
+    return false;
+  }
+  if (!tutorial->isTutorial || tutorial->step > 4) return false;
+  levelTime = tutorial->timerLevel_1;
+  carName = tutorial->carName;
+  return true;
+}
+
+std::string CareerLinks::Localised(const std::string& key) {
+  return Localisation::instance ? Localisation::instance->GetText(key) : key;
+}
+
+void CareerLinks::PlayClick() {
+  if (AudioController::instance) AudioController::instance->Play("click");
 }
 
 void CareerLinks::ShowEndOfLocationAd() {
@@ -169,6 +230,23 @@ void CareerLinks::ReportLocation(const std::string& locationId, const std::strin
 
 void CareerLinks::ReportFirstFinish(const LocationInfo&) {
   if (AnalyticEvents::instance) AnalyticEvents::instance->AdjustLocation();
+}
+
+void CareerLinks::ReportLocationPurchase(const LocationInfo& location) {
+  if (AnalyticEvents::instance && location.locationData)
+    AnalyticEvents::instance->Coins(location.locationData->price, "", "open_loc_" + location.Id());
+}
+
+void CareerLinks::ReportOldLevelPurchase(int price, const std::string& sceneName) {
+  if (AnalyticEvents::instance) AnalyticEvents::instance->Coins(price, "", "open_old_loc_" + sceneName);
+}
+
+void CareerLinks::ReportAllWorld() {
+  if (AchievementSet::instance) AchievementSet::instance->AllWorld();
+}
+
+void CareerLinks::ReportDiscoverer() {
+  if (AchievementSet::instance) AchievementSet::instance->Discoverer();
 }
 
 void CareerLinks::ReportAreaPurchase(const AreaInfo& area) {

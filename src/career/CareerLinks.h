@@ -41,7 +41,22 @@ class CareerLinks {
   static void RefreshHubGates();
   static void SetHubMoney(int money);
   static void OpenCoinsShop();
+  // Rebuilds the locations window when it is shown and not building already.
   static void RefreshLocationsWindow();
+  static void ShowLocationCarInfo(const std::string& carIcon);  // the hub's reward-car window
+  static void ShowDailyLoadingWindow();                          // shown just before a location loads
+  // The old-level panels: the loading window with picture `screen` (1..5), and
+  // the buy-all-levels control.
+  static void ShowLevelLoading(int screen);
+  static void HideLevelLoading();
+  static void HideBuyLevels();
+
+  // --- tutorial and texts ---
+  // True while the first-run tutorial runs at step 4 or lower, with its first
+  // level's time and car; false (logged) without the tutorial.
+  static bool TutorialCatchUp(float& levelTime, std::string& carName);
+  static std::string Localised(const std::string& key);  // the key itself without localisation
+  static void PlayClick();                                // the interface click sound
 
   // --- run screens, league, weather ---
   static void ShowEndOfLocationAd();
@@ -54,4 +69,8 @@ class CareerLinks {
   static void ReportLocation(const std::string& locationId, const std::string& status, int stars);
   static void ReportFirstFinish(const LocationInfo& info);
   static void ReportAreaPurchase(const AreaInfo& area);
+  static void ReportLocationPurchase(const LocationInfo& location);
+  static void ReportOldLevelPurchase(int price, const std::string& sceneName);
+  static void ReportAllWorld();    // every old level open
+  static void ReportDiscoverer();  // the second old level opened or played
 };

@@ -36,7 +36,10 @@ bool LocationRunJob::Start(const std::string& locationId, std::string* error) {
     window = holder->AddComponent<UI_Locations>();
   }
   window->locationCurr = info;
-  if (!window->Click_Play()) return fail("Play was refused (no connectivity, allowance or fuel ticket)");
+  service->skipBonusWindowOnce = true;
+  const bool started = window->Click_Play();
+  service->skipBonusWindowOnce = false;
+  if (!started) return fail("Play was refused (no connectivity, allowance or fuel ticket)");
   return true;
 }
 

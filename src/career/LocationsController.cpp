@@ -371,7 +371,9 @@ void LocationsController::LoadLocationLevel(const std::shared_ptr<LocationInfo>&
   locationCurr = info;
   carCurr = CareerLinks::GarageCarTemplateName();
   CareerLinks::ReportLocation(info->Id(), "start", 0);
-  if (!CareerLinks::HasBonusService()) {
+  const bool skipWindow = skipBonusWindowOnce;
+  skipBonusWindowOnce = false;
+  if (skipWindow || !CareerLinks::HasBonusService()) {
     CareerLinks::ShowLoadingWindow();
     LoadScene();
   } else {

@@ -98,6 +98,9 @@ class LocationsController : public Component {
 
   // --- starting a run ---
   void LoadLocationLevel(const std::shared_ptr<LocationInfo>& info);
+  // The next LoadLocationLevel loads at once, without the pre-run window (a job
+  // started from the command line has no player to answer it).
+  bool skipBonusWindowOnce = false;
   void LoadScene();
   // Scene hook: keeps the current location only for the run it was started for.
   void OnSceneLoaded(const std::string& sceneName);

@@ -1,6 +1,8 @@
 #include "garage/GarageLinks.h"
-#include "shop/IAPManager.h"
 
+#include "core/AudioController.h"
+#include "core/SoundSettings.h"
+#include "garage/SocialRewardController.h"
 #include "garage/UI_CarSelect.h"
 #include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
@@ -11,10 +13,14 @@
 #include "online/ABController.h"
 #include "online/ABTest.h"
 #include "platform/log.h"
+#include "rewards/RouletteDRController.h"
+#include "shop/IAPManager.h"
 
-void GarageLinks::PlaySound(const std::string& name) { Log::Debug("GarageLinks: sound \"{}\"", name); }
+void GarageLinks::PlaySound(const std::string& name) {
+  if (AudioController::instance) AudioController::instance->Play(name);
+}
 
-void GarageLinks::SetupVolume() { Log::Debug("GarageLinks: no engine sound service; volumes unchanged"); }
+void GarageLinks::SetupVolume() { BGSoundControll::SetupVolume(); }
 
 bool GarageLinks::CarouselExists() { return UI_CarSelect::instance != nullptr; }
 
@@ -56,6 +62,8 @@ std::string GarageLinks::PriceID(const std::string& productId) {
   return "N/A";
 }
 
+std::string GarageLinks::PriceCar() { return IAPManager::instance ? IAPManager::instance->GetPrice() : "N/A"; }
+
 std::string GarageLinks::PriceMaps() {
   return IAPManager::instance ? IAPManager::instance->GetPriceMaps() : PriceID("MAPS");
 }
@@ -66,7 +74,25 @@ void GarageLinks::SetStarterOfferTest() {
   Log::Debug("GarageLinks: no starter-offer controller for the window-offer test");
 }
 
-void GarageLinks::SocialCheckActive() { Log::Debug("GarageLinks: no social reward panels"); }
+void GarageLinks::SocialCheckActive() {
+  if (SocialRewardController::instance) SocialRewardController::instance->CheckActive();
+}
+
+void GarageLinks::Purchase(const std::string& productId) {
+  if (IAPManager::instance) {
+    IAPManager::instance->OnPurchaseClicked(productId, false);
+    return;
+  }
+  Log::Debug("GarageLinks: no purchases service; {} not bought", productId);
+}
+
+void GarageLinks::RestorePurchases() {
+  if (IAPManager::instance) {
+    IAPManager::instance->RestorePurchases();
+    return;
+  }
+  Log::Debug("GarageLinks: no purchases service; nothing restored");
+}
 
 void GarageLinks::LeagueNewSetup() {
   UI_Garage_controller* hub = UI_Garage_controller::instance;
@@ -89,7 +115,11 @@ void GarageLinks::LeagueRewardSetup() {
   popup->Setup();
 }
 
-void GarageLinks::PrizeWheelWindow() { Log::Debug("GarageLinks: no daily prize wheel service"); }
+void GarageLinks::PrizeWheelWindow() {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  if (!RouletteDRController::instance || !hub) return;
+  UI_Garage_controller::SetShown(hub->winRouletteDR, true);
+}
 
 bool GarageLinks::ModesWindowOpen() {
   UIMP_ModesGame* panel = UIMP_ModesGame::instance;

@@ -34,6 +34,10 @@ class GarageLinks {
   // --- store prices ("N/A" until the store is ready) ---
   static std::string PriceID(const std::string& productId);
   static std::string PriceMaps();
+  static std::string PriceCar();  // the off-road car pack
+  // A purchase request of a store product, and the restore of earlier ones.
+  static void Purchase(const std::string& productId);
+  static void RestorePurchases();
 
   // --- offers, social panels, leagues ---
   static void SetStarterOfferTest();

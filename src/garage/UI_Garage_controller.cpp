@@ -30,6 +30,7 @@ UI_Garage_controller::UI_Garage_controller() {
   instance = this;
   RegisterMethod("CheckCloseBtns", [this] { CheckCloseBtns(); });
   RegisterMethod("DisableAlertDisconnect", [this] { DisableAlertDisconnect(); });
+  RegisterMethod("PanelOff", [this] { PanelOff(); });
 }
 
 UI_Garage_controller::~UI_Garage_controller() {
@@ -74,6 +75,8 @@ void UI_Garage_controller::Describe(FieldVisitor& f) {
   f("btnPlayMPOpen", btnPlayMPOpen); f("rewardedBlock", rewardedBlock); f("btnBeginOffer", btnBeginOffer);
   f("btn_delete", btn_delete); f("vk_subMoney", vk_subMoney); f("vk", vk); f("fb_rewardUI", fb_rewardUI);
   f("playerIdText", playerIdText);
+  f("urlStorePage", urlStorePage); f("urlOurGames", urlOurGames); f("urlPrivacy", urlPrivacy);
+  f("urlVk", urlVk); f("urlFb", urlFb); f("urlInst", urlInst); f("supportMail", supportMail);
   f("alertFuel", alertFuel); f("alertDisconnect", alertDisconnect); f("alertConnect", alertConnect);
   f("upgAnim", upgAnim);
   f("newLevel", newLevel); f("newLeague", newLeague); f("leagueReward", leagueReward); f("btnLeague", btnLeague);
@@ -262,8 +265,12 @@ void UI_Garage_controller::SpawnCar_Single() {
 void UI_Garage_controller::BeginAds() { SetShown(rewardedBlock, true); }
 
 void UI_Garage_controller::EndAds() {
-  // The overlay stays until the advert service's block timer hides it.
+  // The overlay stays a moment so the tap that closed the advert lands on nothing.
+  SetShown(rewardedBlock, true);
+  Invoke("PanelOff", 0.2f);
 }
+
+void UI_Garage_controller::PanelOff() { SetShown(rewardedBlock, false); }
 
 DUSTLINE_COMPONENT(UI_Garage_controller)
 // What the hub's buttons call.

@@ -159,7 +159,39 @@ class UI_Garage_controller : public Component {
 
   // --- adverts ---
   void BeginAds();
-  void EndAds();
+  void EndAds();  // the overlay goes 0.2 s later ("PanelOff")
+  void PanelOff();
+
+  // --- hub rewards, links and store buttons (UI_Garage_controllerRewards.cpp) ---
+  // Addresses opened by the links and social pages, and the support mail.
+  std::string urlStorePage, urlOurGames, urlPrivacy, urlVk, urlFb, urlInst, supportMail;
+  void FreeMoney();
+  void FreeMoneyWinNoMoney();
+  void GetFreeMoney();
+  void GetFreeMoneyUpg();
+  void Get4k();
+  void CheckGreeMoney();
+  void Click_AD_Fuel();
+  void ADReward();
+  void Click_AD_FuelSingle();
+  void ADRewardSingle();
+  void Click_ShowAdsArea();
+  void adint();
+  void OpenSocial(const std::string& id);
+  void Rate();
+  void NoRate();
+  void Privacy();
+  void OurGames();
+  void WriteLetter();
+  // Percent-escapes all but the unreserved characters, then "+" becomes "%20".
+  static std::string MyEscapeURL(const std::string& text);
+  // The mail WriteLetter opens, for a given device model, system and player id.
+  std::string LetterAddress(const std::string& model, const std::string& os, const std::string& playerId) const;
+  void Buy();  // the off-road car pack "CARS"
+  void BuyUnlockMaps();
+  void BuyDisableAds();
+  void Restore();
+  void SetPrice();
 
   // --- helpers for the hub's widgets (absent widgets are skipped) ---
   static void SetText(const Ref<Text>& label, const std::string& value);

@@ -177,14 +177,35 @@ class InputField : public Selectable {
   void CheckContent(const std::function<void(const std::string&)>& report) override;
 };
 
-// A scrolled view: the content's position as 0..1 on each axis.
+// Where an interface object sits inside its parent: the anchors (0..1 of the
+// parent's rectangle) and the anchored position, which is the object's local
+// x and y from the anchors; its size. Objects without one are anchored at the
+// parent's centre.
+class RectTransform : public Component {
+ public:
+  Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  Vector2 sizeDelta{100, 100};
+  Vector2 AnchoredPosition() const;
+  void SetAnchoredPosition(Vector2 p);  // keeps the local z
+  void SetAnchors(Vector2 both) { anchorMin = anchorMax = both; }
+  // The object's own, added when it has none.
+  static RectTransform& Of(GameObject& object);
+  void Describe(FieldVisitor& f) override;
+};
+
+// A scrolled view: the content's position as 0..1 on each axis, and as the
+// content's anchored position inside a viewport of the view's width.
 class ScrollRect : public Component {
  public:
   bool horizontal = true, vertical = true;
   Vector2 normalizedPosition{0, 1};
   Ref<Transform> content;
+  float viewportWidth = 1080;  // the visible width of the view
   Event<Vector2> onValueChanged;
   void SetNormalizedPosition(Vector2 p);
+  // The content's anchored position; (0, 0) without content.
+  Vector2 ContentPosition() const;
+  void SetContentPosition(Vector2 p);
   void Describe(FieldVisitor& f) override;
 };
 
@@ -325,25 +346,6 @@ class RecyclingListView : public Component {
   Ref<Component> delegateOwner;
   std::vector<Ref<ListViewCell>> active;
   std::vector<Ref<ListViewCell>> pooled;
-};
-
-// A prize wheel of weighted sectors. Spin picks a sector by weight (Random),
-// turns the wheel for spinSeconds and then raises onSpinEnd with the sector.
-class PrizeWheel : public Component {
- public:
-  std::vector<float> weights;
-  float spinSeconds = 4.0f;
-  int extraTurns = 5;
-  Event<int> onSpinEnd;
-  // The chosen sector; -1 (logged) when no sector has weight or a spin runs.
-  int Spin();
-  bool IsSpinning() const { return spinning; }
-  int LastSector() const { return lastSector; }
-  void Describe(FieldVisitor& f) override;
-
- private:
-  bool spinning = false;
-  int lastSector = -1;
 };
 
 // Painting on a picture: enabled with a base image, it shows itself and holds

@@ -1,5 +1,6 @@
 #include "run/FuelController.h"
 
+#include "core/AudioController.h"
 #include "core/CarSettings.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
@@ -33,6 +34,10 @@ void FuelController::Take(VehicleRules& car) {
   ProgressStore::Save();
   const CarSettings* settings = car.gameObject->GetComponent<CarSettings>();
   car.fuel = settings != nullptr ? settings->fuelMax : car.fuelMax;
+  if (AudioController* audio = AudioController::instance) {
+    audio->Play("fuel");
+    audio->Play("upgrade");
+  }
   if (!fullFuel.empty()) {
     const Vector3 at = transform->Position() + Vector3{1.5f, 2, -3};
     if (GameObject* effect = Object::Instantiate(fullFuel, at, Quaternion::Identity())) Object::Destroy(effect, 2);

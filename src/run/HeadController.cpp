@@ -7,6 +7,7 @@
 #include "career/DailyMode_Circus.h"
 #include "career/LocationsController.h"
 #include "career/UI_DailyMode_Game.h"
+#include "core/AudioController.h"
 #include "core/stores/ProgressStore.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Events.h"
@@ -103,6 +104,7 @@ void HeadController::Crash() {
     level->crash = true;
     level->whyEnd = "crash";
   }
+  if (AudioController::instance) AudioController::instance->Play("scream");
   control = false;
   topDown = false;
   LocationsController* lc = LocationsController::instance;

@@ -1,5 +1,6 @@
 #include "run/UI_Bonus.h"
 
+#include "career/CareerLinks.h"
 #include "career/LocationsController.h"
 #include "core/Localisation.h"
 #include "core/stores/ProgressStore.h"
@@ -224,8 +225,7 @@ void UI_Bonus::GetRewardTrail() {
 
 void UI_Bonus::Click_OK_Trail() {
   gameObject->SetActive(false);
-  // The hub's loading window comes with the garage hub; until then the load goes on without it.
-  Log::Debug("UI_Bonus: no hub loading window; loading the location");
+  CareerLinks::ShowDailyLoadingWindow();
   if (LocationsController* career = LocationsController::instance) {
     career->LoadScene();
   } else {

@@ -4,6 +4,7 @@
 #include "run/UI_Controller.h"
 
 #include "career/TutorialController.h"
+#include "core/SoundSettings.h"
 #include "core/CarSettings.h"
 #include "core/Localisation.h"
 #include "core/stores/ProgressStore.h"
@@ -330,6 +331,7 @@ void UI_Controller::SlidersChangeVal_Music() {
   SettingsStore::SetFloat("MusicVal", v);
   SettingsStore::SetInt("Music", v != 0 ? 1 : 0);
   SettingsStore::Save();
+  BGSoundControll::SetupVolume();
 }
 
 void UI_Controller::SlidersChangeVal_Sound() {
@@ -338,6 +340,7 @@ void UI_Controller::SlidersChangeVal_Sound() {
   SettingsStore::SetFloat("SoundsVal", v);
   SettingsStore::SetInt("Sounds", v != 0 ? 1 : 0);
   SettingsStore::Save();
+  BGSoundControll::SetupVolume();
 }
 
 void UI_Controller::pausebtnn() { Time::timeScale = 1; }

@@ -12,7 +12,9 @@
 #include "shop/BeginOfferController.h"
 #include "shop/OfferCarManager.h"
 
-void ShopLinks::HubSetPrice() { Log::Debug("ShopLinks: the hub shows no store prices yet"); }
+void ShopLinks::HubSetPrice() {
+  if (UI_Garage_controller::instance) UI_Garage_controller::instance->SetPrice();
+}
 
 void ShopLinks::RefreshCarViews() {
   if (CarsList::instance) CarsList::instance->SetupCarsSorted();

@@ -1,6 +1,7 @@
 #include "career/CareerLinks.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/storage.h"
 #include "run/BonusController.h"
 #include "run/UI_Bonus.h"
@@ -100,6 +101,20 @@ TEST_F(BonusWindow, PlayOpensTheWindowWhenThereIsOne) {
   EXPECT_EQ(window->items.size(), 3u);  // shown: a fresh draw
   Object::DestroyImmediate(window->gameObject);
   EXPECT_FALSE(CareerLinks::HasBonusService());
+}
+
+// Back at the menu after a low-gravity run the choice is gone and gravity is
+// the usual again, so the next run shows no badge unless a booster is taken.
+TEST_F(BonusWindow, TheMenuDropsTheChoiceAndRestoresGravity) {
+  Engine::StepFrames(1);  // the service starts and follows scene loads
+  service->bonus = 1;
+  service->trail = 0;
+  Physics::SetGravity({0, -4.905f, 0});
+  ASSERT_TRUE(SceneManager::LoadScene("menu"));
+  Engine::StepFrames(1);
+  EXPECT_EQ(service->bonus, -1);
+  EXPECT_EQ(service->trail, -1);
+  EXPECT_FLOAT_EQ(Physics::Gravity().y, -9.81f);
 }
 
 }  // namespace

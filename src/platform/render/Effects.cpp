@@ -2,6 +2,8 @@
 
 #include "platform/render.h"
 
+#include "platform/render/AudioLog.h"
+
 // --- particles ---
 
 void ParticleSystem::Play() {
@@ -58,16 +60,28 @@ void LineRenderer::Describe(FieldVisitor& f) {
 
 // --- sound ---
 
+namespace {
+std::string PathOf(const Transform* t) {
+  std::string path;
+  for (; t; t = t->Parent()) path = t->gameObject->name + (path.empty() ? "" : "/" + path);
+  return path;
+}
+}  // namespace
+
 void AudioSource::Play() {
   playing = true;
   playedSeconds = 0;
   ++playCount;
+  AudioLog::Record({PathOf(transform), clip, mute ? 0.0f : volume, Time::timeAsDouble});
 }
 
 void AudioSource::Stop() { playing = false; }
 void AudioSource::Pause() { playing = false; }
 
-void AudioSource::PlayOneShot(const std::string& oneShotClip, float) { oneShots.push_back(oneShotClip); }
+void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
+  oneShots.push_back(oneShotClip);
+  AudioLog::Record({PathOf(transform), oneShotClip, mute ? 0.0f : volume * volumeScale, Time::timeAsDouble});
+}
 
 void AudioSource::Awake() {
   if (playOnAwake) Play();

@@ -123,51 +123,7 @@ void ListView::Describe(FieldVisitor& f) {
   f("rowTemplate", rowTemplate);
 }
 
-// --- prize wheel ---
-
-int PrizeWheel::Spin() {
-  float total = 0;
-  for (float w : weights) total += w > 0 ? w : 0;
-  if (spinning || total <= 0) {
-    Log::Error("PrizeWheel: cannot spin ({})", spinning ? "a spin runs" : "no sector has a weight");
-    return -1;
-  }
-  // A draw over the total weight, then the sector it falls in.
-  float r = Random::Range(0.0f, total);
-  int chosen = -1;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    if (weights[i] <= 0) continue;
-    chosen = static_cast<int>(i);
-    if (r < weights[i]) break;
-    r -= weights[i];
-  }
-  lastSector = chosen;
-  spinning = true;
-  const float sector = 360.0f / static_cast<float>(weights.size());
-  const float end = -(360.0f * static_cast<float>(extraTurns) + sector * static_cast<float>(chosen));
-  Ref<PrizeWheel> self(this);
-  Tween::Value(fmt::format("wheel:{}", GetInstanceID()), 0, end, spinSeconds)
-      .SetEase(Ease::OutCubic)
-      .SetOwner(this)
-      .OnUpdate([self](float z) {
-        if (self) self->transform->SetLocalEulerAngles({0, 0, z});
-      })
-      .OnComplete([self, chosen] {
-        if (!self) return;
-        self->spinning = false;
-        self->onSpinEnd.Raise(chosen);
-      });
-  return chosen;
-}
-
-void PrizeWheel::Describe(FieldVisitor& f) {
-  f("weights", weights);
-  f("spinSeconds", spinSeconds);
-  f("extraTurns", extraTurns);
-}
-
 DUSTLINE_COMPONENT(Panel)
 DUSTLINE_COMPONENT(ListView)
-DUSTLINE_COMPONENT(PrizeWheel)
 
 void LinkMotionComponents() {}

@@ -236,6 +236,40 @@ void ScrollRect::Describe(FieldVisitor& f) {
   f("vertical", vertical);
   f("normalizedPosition", normalizedPosition);
   f("content", content);
+  f("viewportWidth", viewportWidth);
+}
+
+Vector2 ScrollRect::ContentPosition() const {
+  if (!content) return {};
+  const Vector3 p = content->LocalPosition();
+  return {p.x, p.y};
+}
+
+void ScrollRect::SetContentPosition(Vector2 p) {
+  if (content) RectTransform::Of(*content->gameObject).SetAnchoredPosition(p);
+}
+
+// --- layout ---
+
+Vector2 RectTransform::AnchoredPosition() const {
+  const Vector3 p = transform->LocalPosition();
+  return {p.x, p.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  const Vector3 old = transform->LocalPosition();
+  transform->SetLocalPosition({p.x, p.y, old.z});
+}
+
+RectTransform& RectTransform::Of(GameObject& object) {
+  if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+  return *object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Describe(FieldVisitor& f) {
+  f("anchorMin", anchorMin);
+  f("anchorMax", anchorMax);
+  f("sizeDelta", sizeDelta);
 }
 
 void Painter::Enable(const ScreenImage& base) {
@@ -261,5 +295,6 @@ DUSTLINE_COMPONENT(ToggleGroup)
 DUSTLINE_COMPONENT(Dropdown)
 DUSTLINE_COMPONENT(InputField)
 DUSTLINE_COMPONENT(ScrollRect)
+DUSTLINE_COMPONENT(RectTransform)
 
 void LinkWidgetComponents() {}
