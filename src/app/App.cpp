@@ -8,8 +8,10 @@
 #include "app/JobTimings.h"
 #include "app/RunJob.h"
 #include "career/LocationRunJob.h"
+#include "multiplayer/LeagueController.h"
 #include "online/PlayfabController.h"
 #include "online/StartupJob.h"
+#include "platform/backend.h"
 #include "platform/host_config.h"
 #include "platform/engine.h"
 #include "platform/device.h"
@@ -259,6 +261,13 @@ int App::RunLocation(const AppOptions& options, std::ostream& out, std::ostream&
     std::string error;
     std::optional<RunJobReport> report;
     const auto loadStart = std::chrono::steady_clock::now();
+    // Play marks the run rated and picks the rival's level: the rival's file must be in by then.
+    if (LeagueController* league = LeagueController::instance) {
+      for (int frame = 0; frame < 600 && league->IsLoadingBoardOrReplays(); ++frame) {
+        PlainHttp::WaitIdle();
+        Engine::StepFrames(1);
+      }
+    }
     // The tutorial's second lesson waits for its level: did this run teach it?
     const TutorialController* tutorial = TutorialController::instance;
     const bool lessonDue = tutorial != nullptr && tutorial->isTutorial &&

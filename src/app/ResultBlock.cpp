@@ -159,6 +159,7 @@ std::string ResultBlock::Format(const RunJobReport& r) {
     out += fmt::format("ghost: {}\n", r.ghost);
     if (!r.ghostAtFinish.empty()) out += "at the finish: " + r.ghostAtFinish + "\n";
   }
+  if (!r.league.empty()) out += "league: " + r.league + "\n";
   if (!r.road.empty()) out += r.road + "\n";
   if (!r.cans.empty()) out += r.cans + "\n";
   if (!r.weather.empty()) out += r.weather + "\n";

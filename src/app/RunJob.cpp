@@ -6,6 +6,7 @@
 #include "core/DataForCloudSaveController.h"
 #include "core/stores/ProgressStore.h"
 #include "multiplayer/LeagueController.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "run/DestController.h"
@@ -86,6 +87,13 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     Engine::RunSeconds(1.5);
   }
   Engine::SetInputHook({});
+  // A rated run's league block fills once the board after the save has come back.
+  if (LeagueController* league = LeagueController::instance; league != nullptr && league->isRatedResultPending) {
+    for (int frame = 0; frame < 300 && league->isRatedResultPending; ++frame) {
+      PlainHttp::WaitIdle();
+      Engine::StepFrames(1);
+    }
+  }
 
   LevelController* run = LevelController::instance;
   if (run == nullptr) {
@@ -136,9 +144,10 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
       report.ghostAtFinish = replay->finishGhostX ? fmt::format("ghost x {:.1f}, car x {:.1f}", *replay->finishGhostX,
                                                                 *replay->finishCarX)
                                                   : fmt::format("no ghost, car x {:.1f}", *replay->finishCarX);
-      if (LeagueController::instance && LeagueController::instance->isRatingGame)
-        report.ghostAtFinish += fmt::format(", league points +{}", LeagueController::instance->pointsAdd);
     }
+  }
+  if (LeagueController* league = LeagueController::instance; league != nullptr && league->ratedRun) {
+    report.league = league->RatedRunReport();
   }
   if (GenerateController* endless = GenerateController::instance) {
     report.road = endless->RoadReport();

@@ -42,7 +42,8 @@ struct RunJobReport {
   int stars = 0, starsMax = 4;
   std::vector<std::string> opened;  // locations, areas and a car the run opened
   std::string ghost = "none";   // the ghost the run was played against: "<level>, N segments, M samples"
-  std::string ghostAtFinish;    // "ghost x …, car x …" (and the league points of a rated run)
+  std::string ghostAtFinish;    // "ghost x …, car x …"
+  std::string league;           // a rated run: "Bronze +95, rival Rival, winner you, place 1 (+1)"
   double loadWallSeconds = 0;   // wall-clock time of loading the level
   double driveWallSeconds = 0;  // wall-clock time of the drive and banking
 };

@@ -194,9 +194,18 @@ void CareerLinks::ShowEndOfLocationAd() {
 }
 
 void CareerLinks::MarkRatedRun(const std::string& sceneName) {
-  if (!LeagueController::instance) return;
-  LeagueController::instance->isRatingGame = true;
-  LeagueController::instance->SetReplayLevel(sceneName);
+  LeagueController* league = LeagueController::instance;
+  if (!league) return;
+  // Points need an account to go to, a league to go into and the connection now.
+  const bool online = CheckInternet::instance != nullptr && CheckInternet::instance->IsVerifiedNow();
+  if (!online || PlayfabController::instance == nullptr || !PlayfabController::instance->isLogin ||
+      league->stat.empty()) {
+    Log::Debug("CareerLinks: not signed in to the league; the run is not rated");
+    league->isRatingGame = false;
+    return;
+  }
+  league->isRatingGame = true;
+  league->SetReplayLevel(sceneName);
 }
 
 void CareerLinks::ApplyLocationWeather(int weather) {

@@ -32,6 +32,9 @@ class CheckInternet : public Component {
   bool internet();
   // The flag without side effects (for logs and tests).
   bool Peek() const { return internet_; }
+  // The verifier's verdict this moment, not the flag of the last frame: for a
+  // decision that must not outlive a connection lost since (a rated run).
+  bool IsVerifiedNow() const { return irv != nullptr && irv->Status() == ReachabilityStatus::NetVerified; }
   // The verifier's status; none without a verifier.
   std::optional<ReachabilityStatus> Status() const;
 

@@ -203,8 +203,11 @@ void PlayerInfo::LoadMerge(const MultiplayerProfileString& text) {
 
   if (league && text.Has(P::LeagueSeason)) {
     if (auto season = text.Int(P::LeagueSeason)) {
-      league->myLeagueSeason = *season;
-      ProgressStore::SetInt("myLeagueSeason", *season);
+      // A season once paid stays paid: an older profile never lowers the stored season.
+      const int stored = std::max(-1, ProgressStore::GetInt("myLeagueSeason", -1));
+      const int kept = std::max({-1, *season, stored, league->myLeagueSeason});
+      league->myLeagueSeason = kept;
+      ProgressStore::SetInt("myLeagueSeason", kept);
     }
   }
 
@@ -237,7 +240,7 @@ void PlayerInfo::LoadLocal() {
   gold = ProgressStore::GetInt("MP_gold", 0);
   isCanChangeUsernameFree = ProgressStore::GetBool("isCanChangeUsernameFree", true);
   isAvailableMP = ProgressStore::GetBool("accessMP", false);
-  if (LeagueController::instance) LeagueController::instance->myLeagueSeason = ProgressStore::GetInt("myLeagueSeason", -1);
+  if (LeagueController::instance) LeagueController::instance->myLeagueSeason = std::max(-1, ProgressStore::GetInt("myLeagueSeason", -1));
   ShowUnlockOffer();
 
   currentCar_MP = StoredCarIndex();

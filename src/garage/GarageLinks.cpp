@@ -11,6 +11,8 @@
 #include "garage/UI_Garage_controller.h"
 #include "garage/UI_Upgrades.h"
 #include "multiplayer/UIMP_ModesGame.h"
+#include "multiplayer/UI_LeagueNew.h"
+#include "multiplayer/UI_LeagueReward.h"
 
 #include "online/ABController.h"
 #include "online/ABTest.h"
@@ -105,9 +107,26 @@ void GarageLinks::RestorePurchases() {
   Log::Debug("GarageLinks: no purchases service; nothing restored");
 }
 
-void GarageLinks::LeagueNewSetup() { Log::Debug("GarageLinks: no new-league popup to fill"); }
+void GarageLinks::LeagueNewSetup() {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  UI_LeagueNew* popup = hub && hub->newLeague ? hub->newLeague->GetComponentInChildren<UI_LeagueNew>(true) : nullptr;
+  if (popup == nullptr) {
+    Log::Debug("GarageLinks: no new-league popup to fill");
+    return;
+  }
+  popup->Setup();
+}
 
-void GarageLinks::LeagueRewardSetup() { Log::Debug("GarageLinks: no league reward window to fill"); }
+void GarageLinks::LeagueRewardSetup() {
+  UI_Garage_controller* hub = UI_Garage_controller::instance;
+  UI_LeagueReward* popup =
+      hub && hub->leagueReward ? hub->leagueReward->GetComponentInChildren<UI_LeagueReward>(true) : nullptr;
+  if (popup == nullptr) {
+    Log::Debug("GarageLinks: no league reward window to fill");
+    return;
+  }
+  popup->Setup();
+}
 
 void GarageLinks::PrizeWheelWindow() {
   UI_Garage_controller* hub = UI_Garage_controller::instance;

@@ -9,14 +9,80 @@
 #include "platform/log.h"
 #include "platform/local_file.h"
 #include "platform/ui.h"
+#include "garage/UI_Garage_controller.h"
 #include "run/UI_Controller.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 
 
+namespace {
+
+std::optional<Currency> CurrencyNamed(const std::string& name) {
+  static const std::pair<const char*, Currency> names[] = {
+      {"Money", Currency::Money},         {"Gold", Currency::Gold},
+      {"Fuel", Currency::Fuel},           {"ExpSingle", Currency::ExpSingle},
+      {"MoneySingle", Currency::MoneySingle}, {"FuelSingle", Currency::FuelSingle}};
+  for (const auto& [text, currency] : names) {
+    if (name == text) return currency;
+  }
+  return std::nullopt;
+}
+
+int WholeOr(const nlohmann::json& value, const char* key, int fallback) {
+  const auto it = value.find(key);
+  return it != value.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+// The season-end rows of one league record, in the crates' reward-item form; a
+// malformed row or item is logged and left out.
+std::vector<LeagueReward> ReadRewardRows(const nlohmann::json& record, const std::string& league) {
+  std::vector<LeagueReward> rows;
+  const auto list = record.find("rewards");
+  if (list == record.end()) return rows;
+  if (!list->is_array()) {
+    Log::Error("LeagueController: the rewards of {} are not a list", league);
+    return rows;
+  }
+  for (const auto& row : *list) {
+    const auto places = row.is_object() ? row.find("rangePlaces") : row.end();
+    if (!row.is_object() || places == row.end() || !places->is_array() || places->size() != 2 ||
+        !(*places)[0].is_number_integer() || !(*places)[1].is_number_integer()) {
+      Log::Error("LeagueController: a reward row of {} has no places [from, to]; left out", league);
+      continue;
+    }
+    LeagueReward reward;
+    reward.from = (*places)[0].get<int>();
+    reward.to = (*places)[1].get<int>();
+    const auto items = row.find("rewards");
+    if (items != row.end() && items->is_array()) {
+      for (const auto& form : *items) {
+        if (!form.is_object()) continue;
+        LeagueRewardItem item;
+        item.rewardNum = WholeOr(form, "num", 0);
+        const auto craft = form.find("craft");
+        if (craft != form.end() && craft->is_object()) {
+          item.rewardData = craft->value("name", "");
+          item.icon = craft->value("icon", "");
+          if (craft->value("kind", "") == "Currency") item.currency = CurrencyNamed(craft->value("currency", ""));
+          if (item.rewardData.empty()) item.rewardData = craft->value("currency", "?");
+        }
+        item.car = form.value("carOffline", "");
+        reward.rewards.push_back(item);
+      }
+    }
+    rows.push_back(std::move(reward));
+  }
+  return rows;
+}
+
+}  // namespace
+
 LeagueController::LeagueController() {
+  RegisterMethod("ResetLeagueStat", [this] { ResetLeagueStat(); });
   if (instance == nullptr) {
     instance = this;
   } else {
@@ -52,6 +118,7 @@ bool LeagueController::LoadLeagues(const std::string& path) {
     league.icon = item.value("icon", "");
     league.ratingMin = item["rating"][0].get<int>();
     league.ratingMax = item["rating"][1].get<int>();
+    league.rewards = ReadRewardRows(item, league.name);
     leagues.push_back(league);
   }
   SetupNames();
@@ -88,12 +155,15 @@ std::optional<League> LeagueController::GetLeagueInfoFromRating(int points) cons
   return std::nullopt;
 }
 
+std::string LeagueController::MyPlayerId() const {
+  if (myPlayerId) return myPlayerId();
+  return PlayfabController::instance != nullptr ? PlayfabController::instance->playFabId : std::string();
+}
+
 int LeagueController::GetMyPlace() const {
-  const std::string me = myPlayerId ? myPlayerId()
-                                    : (PlayfabController::instance != nullptr ? PlayfabController::instance->playFabId
-                                                                              : std::string());
-  if (me.empty()) return 0;
-  for (const Entry& e : myLeagueInfoAround) {
+  const std::string me = MyPlayerId();
+  if (me.empty() || !myLeagueInfoAround) return 0;
+  for (const Entry& e : myLeagueInfoAround->entries) {
     if (e.playerId == me) return e.position + 1;
   }
   return 0;
@@ -158,7 +228,7 @@ void LeagueController::checkData(const std::optional<std::vector<Stat>>& statist
     auto it = std::find_if(pairs.begin(), pairs.end(), [&](const Stat& s) { return s.name == name; });
     stat.push_back({name, it != pairs.end() ? it->value : 0});
   }
-  if (!isWaitForSave && getMyLeaderboard) getMyLeaderboard(true);
+  if (!isWaitForSave) RefreshBoard(false);
 }
 
 void LeagueController::CalculateRating(std::optional<float> ghostCarX, float playerCarX) {
@@ -171,8 +241,13 @@ void LeagueController::CalculateRating(std::optional<float> ghostCarX, float pla
 void LeagueController::changePlayerStat(int points) {
   Log::Debug("changePlayerStat: {}, isRatingGame: {}", points, isRatingGame ? "True" : "False");
   if (!isRatingGame) return;
+  leaguesInfoAll.clear();
   pointsAdd = points;
   placePrev = GetMyPlace();
+  placePrevLeague = GetMyLeagueName().value_or("");
+  isRatedResultPending = true;
+  ratedRun = true;
+  ratedRivalName = playerInfoReplay ? playerInfoReplay->DisplayName : "";
   Log::Debug("placePrev: {}", placePrev);
   const auto it = std::find_if(stat.begin(), stat.end(), [](const Stat& s) { return s.value != 0; });
   if (it != stat.end()) {
@@ -220,7 +295,12 @@ void LeagueController::SaveLeagueData(bool reset) {
         [] {
           if (instance != nullptr) instance->UpdatePlayerStatisticsResult();
         },
-        [](const ServiceError& error) { Log::Error("Save player league ERROR: {}", error.details); });
+        [](const ServiceError& error) {
+          Log::Error("Save player league ERROR: {} {}", error.message, error.details);
+          // A refused list would be refused forever: read back what the backend holds.
+          if (instance != nullptr && error.code == static_cast<int>(BackendErrorCode::InvalidParams))
+            instance->Resync();
+        });
   }
   if (reset) ResetData();
 }
@@ -231,16 +311,42 @@ void LeagueController::UpdatePlayerStatisticsResult() {
   isWaitForSave = false;
 }
 
+void LeagueController::Resync() {
+  if (!Backend::IsInstalled()) return;
+  Log::Info("LeagueController: the backend refused the league points; reading them back");
+  Backend::Get().GetPlayerStatistics(
+      leagueNames,
+      [](const std::vector<StatisticValue>& values) {
+        if (instance == nullptr) return;
+        std::vector<Stat> stats;
+        for (const StatisticValue& v : values) stats.push_back({v.name, v.value});
+        instance->statForUpd.clear();
+        instance->isWaitForSave = false;
+        instance->checkData(stats, true);
+      },
+      [](const ServiceError& error) { Log::Error("LeagueController: the league points cannot be read: {}", error.message); });
+}
+
 void LeagueController::ResetData() {
   myLeague.reset();
-  myLeagueInfoAround.clear();
+  myLeagueInfo.reset();
+  myLeagueInfoAround.reset();
   replaysFileData = nullptr;
+  leaguesInfoAll.clear();
   isRatingGame = false;
-  if (getMyLeaderboard) getMyLeaderboard(true);
+  isWaitForLoadReplay = false;
+  isWaitForLoadReplayMy = false;
+  RefreshBoard(false);
 }
 
 void LeagueController::OnSceneLoaded(const std::string& sceneName) {
-  if (sceneName == "menu") ResetData();
+  if (sceneName != "menu") return;
+  ResetData();
+  // A season that ended during a run shows its popup once the hub is back.
+  if (isRewardPopupPending && UI_Garage_controller::instance != nullptr) {
+    isRewardPopupPending = false;
+    UI_Garage_controller::instance->OpenLeagueReward();
+  }
 }
 
 void LeagueController::Tick(float deltaTime) {
@@ -249,7 +355,7 @@ void LeagueController::Tick(float deltaTime) {
   if (timerGetMyLeaderboard < 1) return;
   timerGetMyLeaderboard = 0;
   isTimerGetMyLeaderboard = false;
-  if (getMyLeaderboard) getMyLeaderboard(false);
+  RefreshBoard(true);
 }
 
 void LeagueController::SetReplayLevel(const std::string& sceneName) {
@@ -288,9 +394,24 @@ void LeagueController::SaveReplayLevel(const std::string& levelName, float,
     return;
   }
   nlohmann::ordered_json level = LeagueReplayDocument::ConvertReplayLevelToJSONSerializable(pos, rot);
+  // Until the stored file has arrived, the run's level waits beside it: uploading now
+  // would replace a file holding other levels with one that lacks them.
+  if (!isOwnReplayRead && !MyPlayerId().empty()) {
+    if (!heldOwnLevels.is_object()) heldOwnLevels = nlohmann::ordered_json::object();
+    heldOwnLevels.erase(levelName);
+    heldOwnLevels[levelName] = std::move(level);
+    Log::Info("SaveReplayLevel: the replay of {} waits for the stored file", levelName);
+    if (!isOwnReplayAsked) LoadOwnReplays();
+    return;
+  }
   if (!replaysFileDataMy.is_object()) replaysFileDataMy = nlohmann::ordered_json::object();
   replaysFileDataMy.erase(levelName);
   replaysFileDataMy[levelName] = std::move(level);
+  UploadOwnReplays();
+}
+
+void LeagueController::UploadOwnReplays() {
+  if (!replaysFileDataMy.is_object()) return;
   // Over the backend's file cap every later upload would fail: the oldest levels give way.
   std::string encoded = LeagueReplayDocument::Encode(replaysFileDataMy);
   while ((encoded.size() > LeagueReplayDocument::kMaxUploadBytes ||
@@ -310,7 +431,7 @@ void LeagueController::SaveReplayLevel(const std::string& levelName, float,
     }
   }
   if (uploadReplays) uploadReplays(encoded);
-  else Log::Debug("SaveReplayLevel: no player-file upload yet; the replay of {} is kept locally", levelName);
+  else Log::Debug("SaveReplayLevel: no player-file upload; the replays are kept in memory");
 }
 
 std::shared_ptr<AvatarData> LeagueController::GetRandomAvatar() const {
@@ -332,7 +453,13 @@ void LeagueController::Awake() {
   Object::DontDestroyOnLoad(gameObject);
 }
 
-void LeagueController::Describe(FieldVisitor& f) { f("avatars", avatarNames); }
+void LeagueController::Describe(FieldVisitor& f) {
+  f("isTest", isTest);
+  f("testPlayerId", testPlayerId);
+  f("testDisplayName", testDisplayName);
+  f("avatars", avatarNames);
+  f("isCanSaveToDefData", isCanSaveToDefData);
+}
 
 void LeagueController::Start() {
   if (destroyed) return;
@@ -356,12 +483,11 @@ void LeagueController::UpdateUIController() {
   if (ui->scoreLeagueGo) ui->scoreLeagueGo->SetActive(true);
   if (ui->scoreLeagueGoNotActive) ui->scoreLeagueGoNotActive->SetActive(false);
   if (ui->scoreLeague) ui->scoreLeague->text = "+" + std::to_string(pointsAdd);
-  const auto name = GetMyLeagueName();
-  if (ui->nameLeague) ui->nameLeague->text = name.value_or("");
+  const std::string name = myLeague ? myLeague->name : GetMyLeagueName().value_or("");
+  if (ui->nameLeague) ui->nameLeague->text = name;
   place = GetMyPlace();
   if (ui->placeLeague) ui->placeLeague->text = std::to_string(place);
-  // A smaller place number is a rise.
-  const int change = placePrev > 0 && place > 0 ? placePrev - place : 0;
+  const int change = PlaceChange();
   if (ui->placeChangeLeague) {
     ui->placeChangeLeague->text = "(" + std::string(change > 0 ? "+" : "") + std::to_string(change) + ")";
     ui->placeChangeLeague->color = change > 0 ? Color::Green() : change < 0 ? Color::Red() : Color::White();
@@ -369,6 +495,24 @@ void LeagueController::UpdateUIController() {
   if (ui->placeLeagueUP) ui->placeLeagueUP->SetActive(change > 0);
   if (ui->placeLeagueDOWN) ui->placeLeagueDOWN->SetActive(change < 0);
   if (ui->placeLeagueNOT) ui->placeLeagueNOT->SetActive(change == 0);
+}
+
+int LeagueController::PlaceChange() const {
+  // A smaller place number is a rise. A place off the board, or one on another
+  // league's board after a move, compares with nothing: neutral.
+  const std::string name = myLeague ? myLeague->name : GetMyLeagueName().value_or("");
+  return placePrev > 0 && place > 0 && placePrevLeague == name ? placePrev - place : 0;
+}
+
+std::string LeagueController::RatedRunReport() const {
+  const std::string name = myLeague ? myLeague->name : GetMyLeagueName().value_or("");
+  const int change = PlaceChange();
+  const std::string placeText = fmt::format("place {} ({}{})", place, change > 0 ? "+" : "", change);
+  if (ratedRivalName.empty()) return fmt::format("{}, no rival, +{}, {}", name, pointsAdd, placeText);
+  if (pointsAdd == 25) return fmt::format("{} +25, rival {} without a replay of this level, {}", name,
+                                          PlainName(ratedRivalName), placeText);
+  return fmt::format("{} +{}, rival {}, winner {}, {}", name, pointsAdd, PlainName(ratedRivalName),
+                     pointsAdd == 95 ? "you" : PlainName(ratedRivalName), placeText);
 }
 
 namespace {

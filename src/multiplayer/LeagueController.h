@@ -28,12 +28,19 @@ class LeagueController : public Component {
     std::string name;
     int value = 0;
   };
-  // The rival's leaderboard entry.
+  // A leaderboard entry as the backend gives it (names already made plain text).
   struct Entry {
     std::string playerId;
     std::string DisplayName;
     int position = 0;  // 0-based
     int value = 0;
+  };
+  // A top list or an around-player board: its entries, the season (the
+  // statistic's version) and, for a top list, when the next season starts.
+  struct Board {
+    std::vector<Entry> entries;
+    int version = 0;
+    std::optional<int64_t> nextReset;  // Unix seconds (UTC)
   };
 
   static inline Ref<LeagueController> instance;
@@ -46,6 +53,9 @@ class LeagueController : public Component {
   LeagueController& operator=(const LeagueController&) = delete;
 
   // --- designer data ---
+  bool isTest = false;                  // development option: race a fixed rival
+  std::string testPlayerId;             // the fixed rival's player id
+  std::string testDisplayName = "test";
   std::vector<League> leagues;  // "Bronze", "Silver", "Gold", "Platinum", in that order
   std::vector<std::shared_ptr<AvatarData>> avatars;  // pictures for the rival's badge
   std::vector<std::string> avatarNames;  // designer field "avatars": catalogue avatars by display name
@@ -56,13 +66,26 @@ class LeagueController : public Component {
   std::vector<Stat> stat;        // working copy, in league order
   std::vector<Stat> statForUpd;  // pending updates; every save sends the whole list
   bool isRatingGame = false;
+  // The waits of the board and rival road; CheckPlay goes on only when all are clear.
+  bool isWaitForViewWindowLeague = false;
+  bool isWaitForGetLeagueInfo = false;
+  bool isWaitForGetLeagueInfoAround = false;
   bool isWaitForViewNewLeague = false;
+  bool isWaitForLoadReplay = false;
+  bool isWaitForLoadReplayMy = false;
+  bool isWaitForPlayGame = false;
   bool isWaitForSave = false;
   int myLeagueSeason = -1;
   std::optional<League> myLeague;
+  std::optional<Board> myLeagueInfo;        // the last top list of the player's league
+  std::optional<Board> myLeagueInfoAround;  // the board around the player
+  std::vector<std::pair<League, Board>> leaguesInfoAll;  // cached top lists
+  std::string getInfoLeaderboardName;       // league of the last board request
   std::optional<Entry> playerInfoReplay;     // the rival; none without one
   std::shared_ptr<AvatarData> playerAvatar;  // the rival's avatar
-  std::vector<Entry> myLeagueInfoAround;     // the board around the player
+  int myPlaceForPrevSeason = 0;  // 0-based place in the previous season; -1 when not found
+  std::string rewardLeagueName;  // the league the last season-end reward was paid for
+  bool isRewardPopupPending = false;  // a season-end popup waits for the hub
   bool isTimerGetMyLeaderboard = false;
   float timerGetMyLeaderboard = 0;
   nlohmann::ordered_json replaysFileData;    // the rival's replay document (null: none)
@@ -72,16 +95,23 @@ class LeagueController : public Component {
   // A development option: each saved document is also written to <data dir>/replayDefData.json.
   bool isCanSaveToDefData = false;
   int placePrev = 0;
+  std::string placePrevLeague;  // the board placePrev was read from
   int place = 0;
   int pointsAdd = 0;
+  bool isRatedResultPending = false;  // a rated run's block waits for the next board
+  bool ratedRun = false;              // a run was rated in this app run
+  std::string ratedRivalName;         // its rival ("" without one)
   bool destroyed = false;
 
   // Sends the statistics updates (the backend's update-player-statistics by default).
   std::function<void(const std::vector<Stat>&)> sendStatistics;
   // Uploads the player's replay document text as the player file "replays".
   std::function<void(const std::string&)> uploadReplays;
-  // Called when the league board should be fetched again (the board road).
+  // Replaces the board road when set (tests of the rating alone).
   std::function<void(bool allowCache)> getMyLeaderboard;
+  // Loads a player's profile and replay file; the answer comes back through
+  // ReceiveReplayFile. By default the backend file service.
+  std::function<void(const std::string& playerId)> loadPlayer;
 
   // Reads the league table from a catalogue file (data/catalogue/leagues.json);
   // false and logged when it is missing or malformed (the table is then empty).
@@ -112,6 +142,33 @@ class LeagueController : public Component {
   void Tick(float deltaTime);
   void Update() override;
 
+  // --- boards and the rival ---
+  void GetMyLeaderboard(bool bypassCache);
+  void GetInfoLeaderboard(const std::string& leagueName, int start, int count, bool aroundPlayer, bool bypassCache);
+  void ViewResult(const League& league, const Board& topList);
+  void GetInfoLeaderboardResult(const std::string& leagueName, const Board& topList);
+  void GetInfoLeaderboardAroundPlayerResult(const std::string& leagueName, const Board& board);
+  void onError(const std::string& leagueName, bool aroundPlayer, const std::string& report);
+  // The file service's one hand-over: a player's replay document, or none (no
+  // file, an error, or a file that does not decode).
+  void ReceiveReplayFile(const std::string& playerId, const std::optional<nlohmann::ordered_json>& document);
+  void CheckLoadReplay();
+  // Sets isRatingGame once every wait is over; true then.
+  bool CheckPlay();
+  // Drops the cached top list of a league (its season ran out).
+  void DropCachedTopList(const std::string& leagueName);
+  // Board names are another player's text: plain, at most 25 characters, no control characters.
+  static std::string PlainName(const std::string& name);
+  std::string MyPlayerId() const;
+
+  // --- seasons ---
+  void CheckSeason(int version);
+  void GetLeaderboardPrev(int version);
+  void GetInfoLeaderboardAroundPlayerResult_Prev(const std::string& leagueName, const Board& board);
+  void ResetLeagueStat();
+  // The league of the last season-end reward (the popup shows it).
+  std::optional<League> RewardLeague() const;
+
   // --- replays ---
   void SetReplayLevel(const std::string& sceneName);
   // Puts the run's segments under the level name into the player's document and uploads it.
@@ -123,6 +180,16 @@ class LeagueController : public Component {
   // After a rated run: fills the result screen's league fields (points gained,
   // league name, place and its change).
   void UpdateUIController();
+  // placePrev − place; 0 when either is off the board or they stand on different boards.
+  int PlaceChange() const;
+  // The last rated run: "Bronze +95, rival Rival, winner you, place 1 (+1)".
+  std::string RatedRunReport() const;
+  // The board or a replay file is still on its way, or a save whose board refresh
+  // follows (a rated run should wait for them).
+  bool IsLoadingBoardOrReplays() const {
+    return isWaitForSave || isTimerGetMyLeaderboard || isWaitForGetLeagueInfoAround || isWaitForLoadReplay ||
+           isWaitForLoadReplayMy;
+  }
 
   // The league document's vector readers: number members "x", "y", "z" (and "w");
   // a missing or non-number member reads as 0.
@@ -134,4 +201,21 @@ class LeagueController : public Component {
 
  private:
   void Queue(const std::string& name, int value);
+  void RefreshBoard(bool bypassCache);
+  void RequestAround(const std::string& leagueName, std::optional<int> version, bool previousSeason);
+  void LoadPlayer(const std::string& playerId);
+  void LoadOwnReplays();
+  void UploadOwnReplays();
+  void UpdateLeagueButton();
+  void Resync();
+  // The previous season's search for the player's entry (the remembered league first).
+  void AskPrevious(size_t index);
+
+  bool isPendingBypassRefresh = false;  // a fresh board was asked while one was out
+  bool isOwnReplayRead = false;         // the own file arrived (or is known missing) this app run
+  bool isOwnReplayAsked = false;
+  nlohmann::ordered_json heldOwnLevels;  // levels saved before the own file arrived
+  int prevVersion = -1;                  // the season being paid
+  std::vector<std::string> prevSearch;   // leagues to search for the player's entry, in order
+  size_t prevSearchIndex = 0;
 };

@@ -1,21 +1,16 @@
 #pragma once
-// What the player-file road hands to the league: the rival's and the own
-// replay document, the sides that have no (usable) file, and a finished
-// upload during a level. The league's wait flags and its checks come with the
-// league's replay road; until then these hooks keep the documents on the
-// league service and log the rest.
+// What the player-file road hands to the league: a player's replay document, or
+// none (no file, an error, or a file that does not decode), and a finished
+// upload during a level.
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+
 namespace PlayerFileLinks {
 
-// A side's document arrived (the league then checks what it can load next).
-void RivalReplayLoaded(const nlohmann::ordered_json& document);
-void OwnReplayLoaded(const nlohmann::ordered_json& document);
-// A side has no file, or none that could be read: the rival's missing file
-// leads on to the own one; the own missing file lets the run start.
-void RivalReplayMissing();
-void OwnReplayMissing();
+void ReplayFileArrived(const std::string& playerId, const std::optional<nlohmann::ordered_json>& document);
 // An upload was finalized while a level scene runs.
 void ReplaySaved();
 // A level scene (a run) is running.

@@ -3,6 +3,7 @@
 #include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "multiplayer/LeagueController.h"
+#include "multiplayer/LeagueReplayDocument.h"
 #include "online/PlayerFileLinks.h"
 #include "online/PlayfabController.h"
 #include "platform/codec.h"
@@ -109,13 +110,12 @@ bool PlayfabFileController::IsOwnEntity(const std::string& entityId) const {
          entityId == PlayfabController::instance->entityId;
 }
 
-void PlayfabFileController::NoFile(bool own) {
-  if (own) {
-    PlayerFileLinks::OwnReplayMissing();
-  } else {
-    PlayerFileLinks::RivalReplayMissing();
-  }
+std::string PlayfabFileController::LoadedPlayerId(bool own) const {
+  if (own && PlayfabController::instance != nullptr) return PlayfabController::instance->playFabId;
+  return currPlayfabID;
 }
+
+void PlayfabFileController::NoFile(bool own) { PlayerFileLinks::ReplayFileArrived(LoadedPlayerId(own), std::nullopt); }
 
 void PlayfabFileController::LoadPlayer(const std::string& playfabId) {
   Log::Debug("LoadPlayer... {}", playfabId);
@@ -210,20 +210,18 @@ void PlayfabFileController::Download(const PlayerFile& file, bool own) {
   }
   PlainHttp::Get(
       file.downloadUrl, kMaxDownloadBytes,
-      [name = file.name, own](const std::string& bytes) {
+      [name = file.name, own, playerId = LoadedPlayerId(own)](const std::string& bytes) {
         if (instance == nullptr) return;
         instance->_entityFileJson[name] = bytes;
-        std::optional<nlohmann::ordered_json> document = ReadReplayText(bytes);
+        // The league's reader checks every level; the outer caps come first.
+        std::optional<nlohmann::ordered_json> document =
+            ReadReplayText(bytes) ? LeagueReplayDocument::Decode(bytes) : std::nullopt;
         if (!document) {
           Log::Error("PlayfabFileController: the file {} is not a replay document; taken as none", name);
-          instance->NoFile(own);
+          PlayerFileLinks::ReplayFileArrived(playerId, std::nullopt);
           return;
         }
-        if (own) {
-          PlayerFileLinks::OwnReplayLoaded(*document);
-        } else {
-          PlayerFileLinks::RivalReplayLoaded(*document);
-        }
+        PlayerFileLinks::ReplayFileArrived(playerId, document);
       },
       [own](const ServiceError& error) {
         Log::Error("PlayfabFileController: download failed: {}", error.message);

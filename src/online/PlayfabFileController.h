@@ -73,6 +73,8 @@ class PlayfabFileController : public Component {
   bool IsOwnEntity(const std::string& entityId) const;
   // The side of `entityId` has no usable file.
   void NoFile(bool own);
+  // Whose file is being read: the own id, or the loaded player's.
+  std::string LoadedPlayerId(bool own) const;
   void OnFilesListed(const FileListResult& result);
   void Download(const PlayerFile& file, bool own);
   void InitiateUpload();

@@ -30,7 +30,10 @@ void GhostView::Setup(const std::string& name) {
   Show(true);
   if (playerName) playerName->text = PlainName(name);
   if (icon && LeagueController::instance) {
-    if (auto avatar = LeagueController::instance->GetRandomAvatar()) icon->sprite = avatar->GetIcon();
+    // The rival's own avatar when their profile gave one; a drawn one otherwise.
+    LeagueController* league = LeagueController::instance;
+    auto avatar = league->playerAvatar ? league->playerAvatar : league->GetRandomAvatar();
+    if (avatar) icon->sprite = avatar->GetIcon();
   }
 }
 

@@ -91,6 +91,25 @@ TEST_F(ProfileTextTest, MergeTakesLaterFieldsOnlyWhenPresent) {
   }
 }
 
+// A season once paid stays paid: an older profile (7) never lowers a stored season,
+// and a stored value below -1 reads as -1.
+TEST_F(ProfileTextTest, TheLeagueSeasonNeverGoesBack) {
+  for (auto [stored, expected] : std::vector<std::pair<int, int>>{{25, 25}, {3, 7}, {-5, 7}}) {
+    SCOPED_TRACE(stored);
+    ProgressStore::DeleteAll();
+    PlayerInfo::Reset();
+    league.reset();
+    league = std::make_unique<LeagueController>();
+    ProgressStore::SetInt("myLeagueSeason", stored);
+    PlayerInfo::Load(BackendText(18));
+    EXPECT_EQ(league->myLeagueSeason, expected);
+    EXPECT_EQ(ProgressStore::GetInt("myLeagueSeason", 0), expected);
+  }
+  ProgressStore::SetInt("myLeagueSeason", -9);
+  PlayerInfo::LoadLocal();
+  EXPECT_EQ(league->myLeagueSeason, -1);
+}
+
 TEST_F(ProfileTextTest, LargerAmountsWinAndTheTextWinsTies) {
   struct Case {
     int storedMoney, storedGold, storedReward;

@@ -132,7 +132,8 @@ TEST(LeagueReplayReaderTest, MissingOrWrongMembersReadAsZero) {
   EXPECT_EQ(LeagueController::ToSerializableQuaternion(J{}), (Quaternion{0, 0, 0, 0}));
 }
 
-TEST(LeagueResultScreenTest, RatedRunFillsTheLeagueFields) {
+// The result screen's league block: points, league, place and its change.
+TEST(LeagueResultScreenTest, TheBlockShowsThePlaceChange) {
   EngineWorld world;
   auto* ui = GameObject::Create("UI")->AddComponent<UI_Controller>();
   UI_Controller::instance = ui;
@@ -147,24 +148,43 @@ TEST(LeagueResultScreenTest, RatedRunFillsTheLeagueFields) {
   ui->placeLeagueNOT = object("not");
   ui->scoreLeagueGo = object("go");
   ui->scoreLeagueGoNotActive = object("goNot");
-  ui->scoreLeagueGo->SetActive(false);
-
   auto* league = GameObject::Create("League")->AddComponent<LeagueController>();
   league->myPlayerId = [] { return std::string("me"); };
   league->stat = {{"Bronze", 0}, {"Silver", 1200}, {"Gold", 0}, {"Platinum", 0}};
   league->pointsAdd = 95;
-  league->placePrev = 5;
-  league->myLeagueInfoAround = {{"rival", "Rival", 1, 1300}, {"me", "Me", 2, 1200}};
-  league->UpdateUIController();
-  EXPECT_EQ(ui->scoreLeague->text, "+95");
-  EXPECT_EQ(ui->nameLeague->text, "Silver");
-  EXPECT_EQ(ui->placeLeague->text, "3");
-  EXPECT_EQ(ui->placeChangeLeague->text, "(+2)");
-  EXPECT_EQ(ui->placeChangeLeague->color, Color::Green());
-  EXPECT_TRUE(ui->placeLeagueUP->ActiveSelf());
-  EXPECT_FALSE(ui->placeLeagueDOWN->ActiveSelf());
-  EXPECT_TRUE(ui->scoreLeagueGo->ActiveSelf());
-  EXPECT_FALSE(ui->scoreLeagueGoNotActive->ActiveSelf());
+  const struct {
+    int before, after;
+    const char* boardBefore;
+    const char* shown;
+    Color color;
+    int marker;  // 0 up, 1 down, 2 neutral
+  } cases[] = {
+      {7, 4, "Silver", "(+3)", Color::Green(), 0},
+      {4, 6, "Silver", "(-2)", Color::Red(), 1},
+      {4, 4, "Silver", "(0)", Color::White(), 2},
+      {0, 5, "Silver", "(0)", Color::White(), 2},  // not on the board before
+      {2, 5, "Bronze", "(0)", Color::White(), 2},  // a promotion: another board
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ui->scoreLeagueGo->SetActive(false);
+    league->placePrev = c.before;
+    league->placePrevLeague = c.boardBefore;
+    LeagueController::Board board;
+    for (int i = 0; i < c.after; ++i) board.entries.push_back({i + 1 == c.after ? "me" : "p" + std::to_string(i), "", i, 1200});
+    league->myLeagueInfoAround = board;
+    league->UpdateUIController();
+    EXPECT_EQ(ui->scoreLeague->text, "+95");
+    EXPECT_EQ(ui->nameLeague->text, "Silver");
+    EXPECT_EQ(ui->placeLeague->text, std::to_string(c.after));
+    EXPECT_EQ(ui->placeChangeLeague->text, c.shown);
+    EXPECT_EQ(ui->placeChangeLeague->color, c.color);
+    EXPECT_EQ(ui->placeLeagueUP->ActiveSelf(), c.marker == 0);
+    EXPECT_EQ(ui->placeLeagueDOWN->ActiveSelf(), c.marker == 1);
+    EXPECT_EQ(ui->placeLeagueNOT->ActiveSelf(), c.marker == 2);
+    EXPECT_TRUE(ui->scoreLeagueGo->ActiveSelf());
+    EXPECT_FALSE(ui->scoreLeagueGoNotActive->ActiveSelf());
+  }
 }
 
 }  // namespace

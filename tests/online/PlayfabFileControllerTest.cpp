@@ -142,6 +142,9 @@ struct ReplayFilesTest : RivalDataTest {
   // The rival's file as the league would get it: null when there is none.
   nlohmann::ordered_json LoadRival() {
     league->replaysFileData = "waiting";
+    league->playerInfoReplay = LeagueController::Entry{rival.playerId, "Rival", 0, 1};
+    league->isWaitForLoadReplay = true;
+    league->loadPlayer = [](const std::string&) {};  // the own file is not asked for here
     files->LoadPlayer(rival.playerId);
     PumpUntil([&] { return league->replaysFileData != "waiting"; });
     Settle();
@@ -149,7 +152,7 @@ struct ReplayFilesTest : RivalDataTest {
   }
 };
 
-const char* kDocument = R"({"level_0":{"pos_0":[1,2,3]},"level_1":{}})";
+const char* kDocument = R"({"level_0":{"checkpoint_0":{"poses":{"pos_0":{"x":1}},"rotes":{"rot_0":{"w":1}}}},"level_1":{}})";
 
 TEST_F(ReplayFilesTest, TheRivalsDocumentComesDownAndAMissingFileIsNoFile) {
   LogCapture log;

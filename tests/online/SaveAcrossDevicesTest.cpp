@@ -80,7 +80,7 @@ TEST_F(SaveAcrossDevicesTest, OutOfRangeValuesOfANewerSaveKeepTheLocalOnesAndCou
     ProgressStore::SetInt("numTrail", 1);
     ProgressStore::Save();
     PlayfabController::instance->SaveDataToPlayfab();
-    Engine::RunSeconds(0.5);
+    Engine::RunSeconds(2);  // the start-up's own pushes (the league adopting its season) land first
     PushNewerEditedSave([](P& mp, SPS& single) {
       mp.SetNumber(P::RewardTimeStamp, -1);
       single.Set(SPS::StuffTimeStampFree, std::to_string(INT64_MIN));

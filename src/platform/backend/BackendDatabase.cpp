@@ -309,6 +309,12 @@ bool BackendDatabase::SetVersion(const std::string& statistic, int version, std:
   return s.Run();
 }
 
+int BackendDatabase::AccountCount() {
+  std::lock_guard lock(mutex);
+  Statement s(db, "SELECT COUNT(*) FROM accounts");
+  return s.Step() ? int(s.Int(0)) : 0;
+}
+
 std::vector<std::string> BackendDatabase::StatisticNames() {
   std::lock_guard lock(mutex);
   std::vector<std::string> out;
@@ -317,12 +323,13 @@ std::vector<std::string> BackendDatabase::StatisticNames() {
   return out;
 }
 
-bool BackendDatabase::WriteStatistics(const std::string& playerId, const std::vector<StatisticUpdate>& updates) {
+bool BackendDatabase::WriteStatistics(const std::string& playerId, const std::vector<StatisticUpdate>& updates,
+                                      std::optional<int> atVersion) {
   std::lock_guard lock(mutex);
   Transaction tx(db);
   if (!tx.Began()) return false;
   for (const auto& u : updates) {
-    int version = CurrentVersion(u.name);
+    int version = atVersion ? *atVersion : CurrentVersion(u.name);
     {
       Statement known(db, "INSERT OR IGNORE INTO statistic_versions(name, version, next_reset) VALUES (?, ?, NULL)");
       known.Bind(1, u.name).Bind(2, int64_t(version));

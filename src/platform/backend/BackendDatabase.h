@@ -68,7 +68,10 @@ class BackendDatabase {
   std::optional<int64_t> NextReset(const std::string& statistic);
   bool SetVersion(const std::string& statistic, int version, std::optional<int64_t> nextReset);
   std::vector<std::string> StatisticNames();
-  bool WriteStatistics(const std::string& playerId, const std::vector<StatisticUpdate>& updates);
+  // Into each statistic's current version, or into `atVersion` (a seeded past season).
+  bool WriteStatistics(const std::string& playerId, const std::vector<StatisticUpdate>& updates,
+                       std::optional<int> atVersion = std::nullopt);
+  int AccountCount();
   std::vector<StatisticValue> ReadStatistics(const std::string& playerId, const std::vector<std::string>& names);
   // The board of one version, best first; equal values keep the order in which they were reached.
   std::vector<BoardRow> Board(const std::string& statistic, int version);

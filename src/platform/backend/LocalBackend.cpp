@@ -4,6 +4,7 @@
 #include "platform/backend/FileTransferServer.h"
 #include "platform/backend/PasswordHash.h"
 #include "platform/game_services/PlatformAuthCodes.h"
+#include "platform/codec.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
@@ -58,6 +59,51 @@ LocalBackend::LocalBackend(LocalBackendConfig c) : config(std::move(c)) {
   if (!database->IsOpen()) Log::Error("Backend: no database; every call will answer Service Unavailable");
   for (const auto& [k, v] : config.titleData) database->WriteTitleData(k, v);
   files = std::make_unique<FileTransferServer>(*database, config.maxFileBytes, config.clock);
+  if (!config.seed.empty() && database->IsOpen() && database->AccountCount() == 0) ReadSeed(config.seed);
+  AdvanceVersions();
+}
+
+void LocalBackend::ReadSeed(const std::string& text) {
+  // Ordered: a seeded document keeps its levels and samples in the order written.
+  const nlohmann::ordered_json seed = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (seed.is_discarded() || !seed.is_object() || !seed.contains("accounts") || !seed["accounts"].is_array()) {
+    Log::Error("Backend: the seed is not an object with a list of accounts; nothing read");
+    return;
+  }
+  for (const auto& account : seed["accounts"]) {
+    if (!account.is_object()) continue;
+    const std::string name = account.value("displayName", "");
+    // Linked to the game services' user (the device's player) or to a custom id.
+    const bool linked = account.contains("gameServicesUser") && account["gameServicesUser"].is_string();
+    const std::string external = linked ? account["gameServicesUser"].get<std::string>()
+                                        : account.value("customId", "seed-" + name);
+    const std::string playerId = NewPlayer("", "", name, linked ? "auth" : "custom", external);
+    if (playerId.empty()) {
+      Log::Error("Backend: the seed's account {} could not be made", name);
+      continue;
+    }
+    if (account.contains("statistics") && account["statistics"].is_object()) {
+      for (const auto& [version, values] : account["statistics"].items()) {
+        const int v = std::atoi(version.c_str());
+        if (!values.is_object() || v < 0) continue;
+        std::vector<StatisticUpdate> updates;
+        for (const auto& [statistic, value] : values.items()) {
+          if (value.is_number_integer()) updates.push_back({statistic, value.get<int32_t>()});
+        }
+        database->WriteStatistics(playerId, updates, v);
+      }
+    }
+    if (account.contains("files") && account["files"].is_object()) {
+      const auto acc = database->AccountById(playerId);
+      for (const auto& [file, content] : account["files"].items()) {
+        // A replay document is written as plain JSON; the file holds its stored form.
+        const std::string bytes = content.is_string() ? content.get<std::string>()
+                                                      : Codec::CompressToBase64(content.dump());
+        if (acc) database->WriteFile(acc->entityId, file, bytes, Now());
+      }
+    }
+    Log::Info("Backend: seeded player {} ({})", name, playerId);
+  }
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -311,10 +357,36 @@ void LocalBackend::GetPlayerCombinedInfo(const std::string& playerId, const Comb
 
 // --- statistics and leaderboards ---
 
+void LocalBackend::AdvanceSeasons() {
+  if (!config.seasons || config.seasons->statistics.empty() || config.seasons->periodSeconds <= 0) return;
+  const int64_t every = config.seasons->periodSeconds;
+  const int64_t now = Now();
+  const std::string& first = config.seasons->statistics.front();
+  int version = database->CurrentVersion(first);
+  std::optional<int64_t> next = database->NextReset(first);
+  if (!next) {
+    next = now + every;
+  } else if (now >= *next) {
+    const int64_t passed = (now - *next) / every + 1;
+    version += int(passed);
+    *next += passed * every;
+    Log::Info("Backend: the league season {} starts", version);
+  }
+  // One season for every statistic of the group, whatever each was before.
+  for (const std::string& name : config.seasons->statistics) {
+    if (database->CurrentVersion(name) != version || database->NextReset(name) != next)
+      database->SetVersion(name, version, next);
+  }
+}
+
 void LocalBackend::AdvanceVersions() {
+  AdvanceSeasons();
   int64_t now = Now();
   for (const auto& [name, every] : config.statisticResetSeconds) {
     if (every <= 0) continue;
+    if (config.seasons && std::find(config.seasons->statistics.begin(), config.seasons->statistics.end(), name) !=
+                              config.seasons->statistics.end())
+      continue;
     int version = database->CurrentVersion(name);
     auto next = database->NextReset(name);
     if (!next) {
@@ -330,6 +402,15 @@ void LocalBackend::AdvanceVersions() {
 
 int LocalBackend::StartNewStatisticVersion(const std::string& statistic) {
   AdvanceVersions();
+  if (config.seasons && std::find(config.seasons->statistics.begin(), config.seasons->statistics.end(), statistic) !=
+                            config.seasons->statistics.end()) {
+    // The whole group moves on together.
+    const int version = database->CurrentVersion(statistic) + 1;
+    const int64_t next = Now() + config.seasons->periodSeconds;
+    for (const std::string& name : config.seasons->statistics) database->SetVersion(name, version, next);
+    Log::Info("Backend: the league season {} starts", version);
+    return version;
+  }
   int version = database->CurrentVersion(statistic) + 1;
   std::optional<int64_t> next;
   auto every = config.statisticResetSeconds.find(statistic);

@@ -33,6 +33,12 @@ struct LeagueRule {
   int64_t maxRuns = 5;
 };
 
+// Statistics that share one season: one version and one next reset for all of them.
+struct SeasonGroup {
+  std::vector<std::string> statistics;
+  int64_t periodSeconds = 604800;
+};
+
 struct LocalBackendConfig {
   // Directory of "backend.sqlite"; "" keeps everything in memory.
   std::string dataDirectory;
@@ -56,6 +62,10 @@ struct LocalBackendConfig {
   std::function<int64_t()> clock;
   // The league statistics' rule; none: any value is stored.
   std::optional<LeagueRule> leagueRules;
+  // The league's seasons; none: each statistic keeps its own schedule.
+  std::optional<SeasonGroup> seasons;
+  // Accounts, statistics and files read into an empty backend (JSON text; "" for none).
+  std::string seed;
 };
 
 class LocalBackend : public Backend {
@@ -136,6 +146,8 @@ class LocalBackend : public Backend {
   std::string NewPlayer(const std::string& username, const std::string& passwordRecord,
                         const std::string& displayName, const std::string& linkKind, const std::string& externalId);
   void AdvanceVersions();
+  void AdvanceSeasons();
+  void ReadSeed(const std::string& text);
   // Refuses a league update that breaks the rule (nothing of the request is stored then).
   std::optional<ServiceError> CheckLeagueRule(const std::vector<StatisticUpdate>& updates);
   Outcome<FileListResult> FileList(const EntityKey& entity);

@@ -1,11 +1,13 @@
 #include "platform/host_config.h"
 #include "platform/device.h"
 
+#include "platform/device.h"
 #include "platform/local_file.h"
 #include "platform/log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,8 @@ HostConfig HostConfig::Defaults(const std::string& dataDirectory) {
   c.store.prices = DefaultPrices();
   c.backend.dataDirectory = dataDirectory;
   c.backend.leagueRules = LeagueRuleFromTable();
+  // The league's four statistics share one weekly season.
+  if (c.backend.leagueRules) c.backend.seasons = SeasonGroup{c.backend.leagueRules->statistics, 604800};
   c.gameServices.dataDirectory = dataDirectory;
   c.store.dataDirectory = dataDirectory;
   c.taskBoard.dataDirectory = dataDirectory;
@@ -227,6 +231,38 @@ HostConfig HostConfig::Parse(const std::string& text, const std::string& dataDir
     } else if (!r->is_object()) {
       backend.Note("leagueRules", "is not false or an object");
     }
+  }
+
+  if (auto* r = backend.Field("seasons")) {
+    // false: no season schedule; an object names the statistics and the period.
+    if (r->is_boolean() && !r->get<bool>()) {
+      c.backend.seasons.reset();
+    } else if (r->is_object()) {
+      SeasonGroup group = c.backend.seasons.value_or(SeasonGroup{});
+      if (r->contains("statistics")) {
+        const json& names = (*r)["statistics"];
+        if (names.is_array() && std::all_of(names.begin(), names.end(), [](const json& n) { return n.is_string(); })) {
+          group.statistics = names.get<std::vector<std::string>>();
+        } else {
+          backend.Note("seasons.statistics", "is not a list of names");
+        }
+      }
+      if (r->contains("periodSeconds")) {
+        const json& v = (*r)["periodSeconds"];
+        if (v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() < (int64_t(1) << 40)) {
+          group.periodSeconds = v.get<int64_t>();
+        } else {
+          backend.Note("seasons.periodSeconds", "is not a positive whole number");
+        }
+      }
+      c.backend.seasons = group;
+    } else {
+      backend.Note("seasons", "is not false or an object");
+    }
+  }
+  if (auto* r = backend.Field("seed")) {
+    if (r->is_object()) c.backend.seed = r->dump();
+    else backend.Note("seed", "is not an object");
   }
 
   Section games(root, "gameServices", p);
@@ -338,7 +374,10 @@ HostConfig HostConfig::Load(const std::string& path, const std::string& dataDire
 HostServices HostServices::InstallAll(const HostConfig& config) {
   HostServices s;
   // The backend first: the reachability verdict follows it.
-  s.backend = std::make_shared<LocalBackend>(config.backend);
+  LocalBackendConfig backendConfig = config.backend;
+  // The stand-in keeps the host's time, which a play script's clock moves.
+  if (!backendConfig.clock) backendConfig.clock = [] { return DeviceClock::UnixSeconds(); };
+  s.backend = std::make_shared<LocalBackend>(backendConfig);
   Backend::Install(s.backend);
   s.reachability = std::make_shared<LocalReachability>(config.reachability);
   Reachability::Install(s.reachability);

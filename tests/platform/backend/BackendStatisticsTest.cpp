@@ -1,5 +1,7 @@
 #include "BackendFixture.h"
 
+#include "platform/codec.h"
+
 #include <atomic>
 
 namespace {
@@ -187,4 +189,48 @@ TEST_F(BackendTest, LeagueStatisticsFollowTheLeagueRule) {
   EXPECT_EQ(send({{"Bronze", 0}, {"Silver", 1001 + 5}}), "");  // a promotion carries the points over
   EXPECT_EQ(send({{"Silver", 0}, {"Bronze", 1}}), "");         // a new season starts at Bronze 1 again
   EXPECT_EQ(send({{"mp", 12345}}), "");  // other statistics are not the league's
+}
+
+// The league's statistics move to a new season together, on one schedule, and a
+// seed fills an empty backend once: accounts, past seasons and replay files.
+TEST_F(BackendBoardTest, LeagueSeasonsAreSharedAndASeedFillsAnEmptyBackendOnce) {
+  auto now = std::make_shared<std::atomic<int64_t>>(1'000'000);
+  config.clock = [now] { return now->load(); };
+  config.seasons = SeasonGroup{{"Bronze", "Silver"}, 100};
+  config.seed = R"({"accounts": [
+    {"displayName": "Me", "customId": "me", "statistics": {"0": {"Bronze": 500}},
+     "files": {"replays": {"Location_1_3": {"checkpoint_0": {"poses": {"pos_0": {"x": 1.5}}, "rotes": {"rot_0": {"w": 1}}}}}}},
+    {"displayName": "Old", "customId": "old", "statistics": {"0": {"Silver": 1200}, "1": {"Silver": 1300}}}]})";
+  TempDir dir;
+  backend = Make(dir.path.string());
+  LoginResult me = LoginAs("me");
+  LeaderboardResult bronze = Top("Bronze", 0, 10);
+  EXPECT_EQ(Names(bronze), std::vector<std::string>{"Me"});
+  EXPECT_EQ(bronze.version, 0);
+  EXPECT_EQ(bronze.nextReset, std::optional<int64_t>(1'000'100));
+
+  Reply<FileListResult> files;
+  backend->ListFiles(me.entity, files.Ok(), files.Failed());
+  ASSERT_TRUE(PumpUntil([&] { return files.Done(); }));
+  ASSERT_TRUE(files.value && files.value->files.size() == 1u);
+  std::string bytes;
+  PlainHttp::Get(files.value->files[0].downloadUrl, [&](const std::string& b) { bytes = b; }, [](const ServiceError&) {});
+  ASSERT_TRUE(PumpUntil([&] { return !bytes.empty(); }));
+  EXPECT_EQ(Codec::DecompressFromBase64(bytes, 1u << 20),
+            std::optional<std::string>(R"({"Location_1_3":{"checkpoint_0":{"poses":{"pos_0":{"x":1.5}},"rotes":{"rot_0":{"w":1}}}}})"));
+
+  *now += 250;  // two periods and a half: both statistics stand in season 2
+  for (const char* name : {"Bronze", "Silver"}) {
+    LeaderboardResult current = Top(name, 0, 10);
+    EXPECT_EQ(current.version, 2) << name;
+    EXPECT_EQ(current.nextReset, std::optional<int64_t>(1'000'300)) << name;
+    EXPECT_TRUE(current.entries.empty()) << name;
+  }
+  EXPECT_EQ(Names(Top("Silver", 0, 10, 1)), std::vector<std::string>{"Old"});
+
+  backend.reset();
+  backend = Make(dir.path.string());  // a second start keeps what is there and seeds nothing
+  LoginAs("me");
+  EXPECT_EQ(Names(Top("Silver", 0, 10, 0)), std::vector<std::string>{"Old"});
+  EXPECT_EQ(Top("Bronze", 0, 10, 0).entries.size(), 1u);
 }
