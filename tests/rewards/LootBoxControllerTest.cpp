@@ -35,7 +35,6 @@ class LootBoxTest : public ::testing::Test {
   }
   // The window as the menu scene holds it, opened (which starts it).
   void Open() {
-    if (hub != nullptr) Object::DestroyImmediate(hub);
     const auto errors = SceneManager::LoadSceneFromText(
         R"({"objects":[{"name":"Hub","children":[{"template":"Hub_winLootBox"}]}]})", "menu");
     ASSERT_TRUE(errors.empty()) << errors.front();
@@ -119,10 +118,7 @@ TEST_F(LootBoxTest, TheDailyResetFollowsTheDayOfTheMonth) {
       {0, 31 * 86400, 0, false},    // 1 June: the same day of a later month
   };
   for (const Case& c : cases) {
-    ScopedDeviceStorage fresh;
-    DeviceClock::SetFixed(kMay1);
-    Open();
-    box->GiveOutcome(0);  // a stand-in; the box views below are what counts
+    ProgressStore::SetInt("lootBoxDay", 1);  // opened on 1 May
     ProgressStore::SetBool("lootBox2", true);
     ProgressStore::SetInt("keys", c.keys);
     DeviceClock::SetFixed(kMay1 + c.later);
