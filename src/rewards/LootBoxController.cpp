@@ -137,23 +137,18 @@ void LootBoxController::GiveOutcome(int outcome) {
   ShowOnly(rewardGold.Get());
 }
 
-bool LootBoxController::GiveWheelPart(const std::vector<Ref<GameObject>>& from, const std::vector<std::string>& icons,
+bool LootBoxController::GiveWheelPart(const std::vector<std::string>& from, const std::vector<std::string>& icons,
                                       bool disk, const char* what) {
   if (from.empty() || icons.empty()) {
     Log::Error("LootBoxController: no {} to draw (cars {}, icons {}); money instead", what, from.size(), icons.size());
     return false;
   }
   const int index = Random::Range(0, static_cast<int>(icons.size()));
-  GameObject* car = from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))].Get();
-  if (car == nullptr) {
-    Log::Error("LootBoxController: a {} car is missing; money instead", what);
-    return false;
-  }
-  const std::string templateName = CarsList::TemplateName(car);
+  const std::string& templateName = from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))];
   ProgressStore::SetBool(disk ? WheelUnlockFlag::Disk(templateName, index) : WheelUnlockFlag::Tire(templateName, index),
                          true);
   if (diskTireIcon) diskTireIcon->sprite = icons[static_cast<size_t>(index)];
-  CarSettings* settings = CarsList::SettingsOf(car);
+  CarSettings* settings = CarsList::instance ? CarsList::instance->GetCarSettings(templateName) : nullptr;
   SetText(textTiresDisks.Get(),
           (settings != nullptr ? settings->name : templateName) + " " + Localised(disk ? "disk" : "tire"));
   ShowOnly(rewardDisk.Get());

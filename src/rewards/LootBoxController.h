@@ -37,8 +37,8 @@ class LootBoxController : public Component {
   Ref<Panel> notKey;
   Ref<GameObject> bGetKey;
   Ref<Text> textKeys;
-  std::vector<Ref<GameObject>> cars;    // cars whose disks and tyres can be won
-  std::vector<Ref<GameObject>> trucks;  // trucks whose tyres can be won
+  std::vector<std::string> cars;    // template names of the cars whose disks and tyres can be won
+  std::vector<std::string> trucks;  // template names of the trucks whose tyres can be won
   std::vector<LootBox> lootBoxes;
   std::vector<std::string> disks, tires, tiresTruck;  // icons by index
 
@@ -69,7 +69,7 @@ class LootBoxController : public Component {
   void ShowKeys();
   void ShowOnly(GameObject* panel);
   // A wheel part of a random car of `from`; false (logged) when there is none to draw.
-  bool GiveWheelPart(const std::vector<Ref<GameObject>>& from, const std::vector<std::string>& icons, bool disk,
+  bool GiveWheelPart(const std::vector<std::string>& from, const std::vector<std::string>& icons, bool disk,
                      const char* what);
   void WatchAdvert(const char* handler, void (LootBoxController::*paid)());
 };
