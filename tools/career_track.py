@@ -23,6 +23,47 @@ TRIGGER = [4, 20, 30]   # checkpoint trigger box (x, y, z)
 CAN = [2, 8, 30]        # fuel can and key trigger box: tall, so a car hopping a crest still takes it
 CAN_SPACING = 110.0     # most metres between two fuel cans
 PAR_MARGIN = 1.2        # par time over the scripted driver's time
+LIFT_WIDTH = 7.0        # the lift's floor along the track: room for the longest car
+LIFT_DESCENT = 50.0     # metres of ramp down into a lift's pit: eased, so no slope or bend passes the caps
+LIFT_LEDGE = 20.0       # flat ground on the ledge above a lift
+LIFT_BLEND = 30.0       # metres from the ledge back into the hills
+COIN = [1, 1.5, 6]      # coin trigger box: deep in z, so a car in any lane takes it
+COIN_HEIGHT = 1.2       # coin centre over the ground
+START_COINS = (5, 10, 4.0)  # coins on the start flat: count, value, metres apart
+CREST_COINS = (3, 20, 3.0)  # coins over the first crest
+
+
+def _carve_pit(points, x_lift, rise):
+    """A pit for a lift at x_lift: a ramp down from the flat ground before it,
+    the pit floor under the lift, a wall `rise` high at the lift's far side, and
+    a ledge at the old height that blends back into the hills."""
+    def h(x):
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        return points[-1][1]
+    top = 0.0
+    wall = x_lift + LIFT_WIDTH / 2
+    floor_start = x_lift - LIFT_WIDTH / 2 - 2
+    ramp_start = floor_start - LIFT_DESCENT
+    ledge_end = wall + LIFT_LEDGE
+    blend_end = ledge_end + LIFT_BLEND
+    if ramp_start < 0:
+        # A lift at the start: the car spawns on it at the bottom of the pit.
+        after = [(x, y) for x, y in points if x > blend_end]
+        carved = [(0.0, top - rise), (wall, top - rise), (wall + 0.5, top), (ledge_end, top),
+                  (blend_end, round(h(blend_end), 2))]
+        return [(round(x, 2), round(y, 2)) for x, y in carved] + after
+    before = [(x, y) for x, y in points if x < ramp_start]
+    after = [(x, y) for x, y in points if x > blend_end]
+    carved = []
+    steps = int(LIFT_DESCENT // STEP)
+    for i in range(steps + 1):
+        t = i / steps
+        carved.append((ramp_start + LIFT_DESCENT * t, top - rise * (3 * t * t - 2 * t * t * t)))
+    carved += [(wall, top - rise), (wall + 0.5, top), (ledge_end, top)]
+    carved.append((blend_end, round(h(blend_end), 2)))
+    return before + [(round(x, 2), round(y, 2)) for x, y in carved] + after
 
 
 class Track:
@@ -77,9 +118,12 @@ class Track:
             if not bent:
                 break
         self.points = [(round(x, 2), round(y, 2)) for x, y in zip(xs, ys)]
+        for p in loc.get("props", []):
+            if p["kind"] == "lift":
+                self.points = _carve_pit(self.points, float(p["x"]), float(p.get("rise", 6)))
         # Ground behind the start and past the finish, so the car has room to
         # settle at the spawn and to roll on after the finish line.
-        self.ground = [(-BACK_GROUND, 0.0)] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
+        self.ground = [(-BACK_GROUND, self.points[0][1])] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
         self.seed = t["seed"]
         self.props = loc.get("props", [])
         self.checkpoints = [round(self.length * f / 4.0, 1) for f in (1, 2, 3)]
@@ -164,6 +208,43 @@ def _quest_parent(rec, track):
     return parent
 
 
+def first_crest(track):
+    """x of the first hill top past the start flat (the middle of the track on flat ground)."""
+    pts = track.points
+    for (_, y0), (x1, y1), (_, y2) in zip(pts, pts[1:], pts[2:]):
+        if x1 > START_FLAT and y1 > 0.5 and y1 >= y0 and y1 > y2:
+            return x1
+    return round(track.length / 2, 1)
+
+
+def coin(name, x, y, reward, path):
+    """One coin: a trigger that pays `reward` into the run's safe trick money."""
+    return {"name": name, "position": [x, y, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": COIN},
+        {"type": "MoneyObj", "go_Money": {"ref": path + "/Coin"}, "go_Particle": [{"ref": path + "/Sparkle"}],
+         "reward": reward}],
+        "children": [{"name": "Coin", "components": [{"type": "Renderer", "materialName": "coin"}]},
+                     {"name": "Sparkle", "active": False, "components": [
+                         {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1,
+                          "emissionRate": 60}]}]}
+
+
+def _coins(track):
+    """A row of coins on the start flat and a row of richer ones over the first crest."""
+    children = []
+    count, value, gap = START_COINS
+    first = START_FLAT - 6 - gap * (count - 1)
+    rows = [(first, count, value, gap)]
+    count, value, gap = CREST_COINS
+    rows.append((first_crest(track) - gap * (count - 1) / 2, count, value, gap))
+    for start, count, value, gap in rows:
+        for i in range(count):
+            x = round(start + gap * i, 1)
+            name = f"Coin{len(children) + 1}"
+            children.append(coin(name, x, round(track.height(x) + COIN_HEIGHT, 2), value, "Coins/" + name))
+    return {"name": "Coins", "children": children}
+
+
 def _prop(k, p, track):
     """One prop of a location at its x, on the ground there."""
     x = float(p["x"])
@@ -199,6 +280,74 @@ def _prop(k, p, track):
             {"type": "PumpkinController", "part": {"ref": path + "/Burst"}}],
             "children": [{"name": "Burst", "active": False, "components": [
                 {"type": "ParticleSystem", "loop": False, "duration": 2, "emissionRate": 80}]}]}
+    if kind == "lift":
+        # A kinematic floor at the bottom of the pit: walls box the car in, it
+        # rides up `rise` to the ledge and the wall on the ledge's side opens.
+        name = f"Lift{k}"
+        path = "Props/" + name
+        rise = float(p.get("rise", 6))
+        bottom = round(ground - 0.25, 2)
+        wall = {"type": "BoxCollider", "size": [0.4, 4, 30]}
+        return {"name": name, "position": [x, bottom, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 500},
+            {"type": "Elevator", "time": float(p.get("time", 3)), "posY_Finish": round(bottom + rise, 2),
+             "border": {"ref": path + "/Border"}, "borderRight": {"ref": path + "/BorderRight"}}],
+            "children": [
+                # The sensor lies at the far end, so the car is wholly on the floor when the walls go up.
+                {"name": "Sensor", "position": [LIFT_WIDTH / 2 - 1.6, 1.75, 0], "components": [
+                    {"type": "BoxCollider", "isTrigger": True, "size": [2, 3, 30]}]},
+                {"name": "Floor", "components": [{"type": "BoxCollider", "size": [LIFT_WIDTH, 0.5, 30]},
+                                                 {"type": "Renderer", "materialName": "crate"}]},
+                {"name": "Border", "active": False, "position": [-LIFT_WIDTH / 2 + 0.2, 2.25, 0],
+                 "components": [wall]},
+                {"name": "BorderRight", "active": False, "position": [LIFT_WIDTH / 2 - 0.4, 2.25, 0],
+                 "components": [wall]}]}
+    if kind == "dirt":
+        # A stretch of loose dirt: the wheels in it take its grip.
+        name = f"Dirt{k}"
+        length = float(p.get("length", 40))
+        return {"name": name, "position": [round(x + length / 2, 1), round(ground + 2, 2), 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [length, 8, 30]}, {"type": "Dirt"},
+            {"type": "ParticleSystem", "emissionRate": 15}]}
+    if kind == "jumppad":
+        # A pad on the ground that launches the car up each time it drives on.
+        name = f"JumpPad{k}"
+        return {"name": name, "position": [x, round(ground + 1, 2), 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 30]},
+            {"type": "Dynamic_Jump", "force": float(p.get("force", 9000))},
+            {"type": "Renderer", "materialName": "crate"}]}
+    if kind == "updraft":
+        # A column of rising air: its parent's up, in the car's own frame, while the car is inside.
+        name = f"Updraft{k}"
+        return {"name": name, "position": [x, round(ground, 2), 0], "children": [
+            {"name": "Zone", "position": [0, 3, 0], "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [float(p.get("width", 6)), 6, 30]},
+                {"type": "Dynamic_Air", "force": float(p.get("force", 12))},
+                {"type": "ParticleSystem", "emissionRate": 40}]}]}
+    if kind == "rock":
+        # A boulder floating and turning slowly behind the track.
+        name = f"Rock{k}"
+        return {"name": name, "position": [x, round(ground + float(p.get("height", 6)), 2), float(p.get("z", 12))],
+                "components": [{"type": "Renderer", "materialName": "rock"}, {"type": "gravityRotation"},
+                               {"type": "rot"}]}
+    if kind == "dust":
+        # A dust cloud that rides along with the player's car.
+        name = f"Dust{k}"
+        return {"name": name, "position": [x, round(ground, 2), 0], "components": [
+            {"type": "ParticleSystem", "emissionRate": 25}, {"type": "target"}]}
+    if kind == "decor":
+        # Two buttons that hide the props named in "objects" and bring them back.
+        name = f"Decor{k}"
+        path = "Props/" + name
+        gos = [{"ref": "Props/" + o} for o in p["objects"]]
+        return {"name": name, "position": [x, round(ground, 2), 0], "components": [
+            {"type": "ChangeActiveGOs", "GOs": gos, "btnHide": {"ref": path + "/btnHide"},
+             "btnView": {"ref": path + "/btnView"}, "show": True}],
+            "children": [
+                {"name": "btnHide", "components": [{"type": "Button", "onClick": [
+                    {"target": {"ref": path}, "method": "ChangeActive", "arg": False}]}]},
+                {"name": "btnView", "active": False, "components": [{"type": "Button", "onClick": [
+                    {"target": {"ref": path}, "method": "ChangeActive", "arg": True}]}]}]}
     raise ValueError(f"unknown prop kind {kind!r}")
 
 
@@ -235,6 +384,7 @@ def scene(template, rec, track):
             continue
         else:
             out["objects"].append(json.loads(json.dumps(obj)))
+    out["objects"].append(_coins(track))
     quest = _quest_parent(rec, track)
     if quest:
         out["objects"].append(quest)

@@ -213,6 +213,13 @@ def build(template):
         {"name": "Generator", "components": [{"type": "GenarationLevel", "blocks": blocks3, "finish": fin3,
                                               "pointRight": {"ref": "RoadStart"}}]},
         _death_zone(0, 6000),
+        # The first time the level is played, a camera flies over it with the HUD hidden.
+        {"name": "FlyOverCamera", "active": False, "position": [115, 25, -60], "rotation": [15, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"name": "Presentation", "components": [{"type": "PresentionLevelController",
+                                                 "camPresentation": {"ref": "FlyOverCamera"},
+                                                 "camMain": {"ref": "CameraRig/Main Camera"},
+                                                 "canvas": {"ref": "LevelUI"}, "timer": 15}]},
     ])
 
     t4, blocks4, fin4 = _old_templates("Level4", 7, 6)

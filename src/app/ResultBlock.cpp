@@ -151,6 +151,9 @@ std::string ResultBlock::Format(const RunJobReport& r) {
   out += fmt::format("experience: +{}{}\n", r.runExp, Parts(r.runExp, r.expParts));
   out += fmt::format("banked: {} money, {} experience\n", r.moneyBanked, r.expBanked);
   if (!r.location.empty()) out += fmt::format("stars: {} of {} stars\n", r.stars, r.starsMax);
+  if (!r.parTime.empty()) out += "par time: " + r.parTime + "\n";
+  if (!r.coins.empty()) out += r.coins + "\n";
+  if (!r.lastLocation.empty()) out += "last location: " + r.lastLocation + "\n";
   // The ghost the run raced, when there was one.
   if (r.ghost != "none") {
     out += fmt::format("ghost: {}\n", r.ghost);

@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "career/DailyMode_LevelController.h"
 #include "run/LevelController.h"
+#include "run/MoneyObj.h"
 #include "run/MobileInputController.h"
 #include "run/PedalButton.h"
 #include "run/ReplayController.h"
@@ -114,6 +115,15 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     report.lastLocation = fmt::format("{} {}, quest {}", last.id.empty() ? "(no location)" : last.id,
                                       last.isFinish ? "finished" : "not finished",
                                       last.isFinishQuest ? "done" : "not done");
+  }
+  if (const auto coins = Object::FindObjectsOfType<MoneyObj>(true); !coins.empty()) {
+    int taken = 0, money = 0;
+    for (const MoneyObj* coin : coins) {
+      if (coin->isActive) continue;
+      ++taken;
+      money += coin->reward;
+    }
+    report.coins = fmt::format("coins: {} of {} (+{})", taken, coins.size(), money);
   }
   report.seconds = driven;
   ResultBlock::ReadRun(report);

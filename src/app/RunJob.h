@@ -21,9 +21,10 @@ struct RunJobReport {
   int moneyBanked = 0;  // stored "money" after banking
   int expBanked = 0;    // stored "exp" after banking
   bool finished = false;
-  std::string parTime;
-  std::string lastLocation;
-  std::string oldLevels;  // the "LocationsOld" text the banking push sent ("" without the old-levels service)  // "Location_1_3 finished, quest not done" when this attempt reached an end of track  // "00:04 left" / "+00:02 over" on a location, else ""
+  std::string parTime;       // "00:04 left" / "+00:02 over" on a location, else ""
+  std::string lastLocation;  // "Location_1_3 finished, quest not done" when this attempt reached an end of track
+  std::string coins;         // "coins: 8 of 8 (+110)" ("" on a level without coins)
+  std::string oldLevels;  // the "LocationsOld" text the banking push sent ("" without the old-levels service)
   double seconds = 0;
   std::string road;     // a generated level's road line ("" on a laid-out level)
   std::string cans;     // the endless level's fuel cans ("" elsewhere)

@@ -6,6 +6,7 @@
 #include "platform/physics.h"
 #include "platform/rooms.h"
 #include "platform/vehicle.h"
+#include "run/StepInterpolation.h"
 #include "run/VehicleRules.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ void MP_Car::Respawn() {
   if (at) {
     Vector3 p{at->Position().x, at->Position().y + (checkPoint ? 2.0f : 0.0f), lane ? lane->Position().z : at->Position().z};
     transform->SetPositionAndRotation(p, lane ? lane->Rotation() : transform->Rotation());
+    StepInterpolation::TeleportedOn(gameObject);
   }
   SetKinematic(false);
   EnableDriving(gameObject, true);
@@ -100,6 +102,10 @@ void MP_Car::BindView(const std::shared_ptr<NetworkView>& bound) {
   hasNetworkView = bound != nullptr;
   viewIsMine = !bound || bound->IsMine();
   viewID = bound ? bound->ViewID() : 0;
+  // The other player's copy is placed from the car stream, not by the physics:
+  // a frame smoother would put it back to its last step's pose before each step.
+  if (!viewIsMine)
+    if (auto* smoother = gameObject->GetComponent<StepInterpolation>()) smoother->SetEnabled(false);
   if (!bound) return;
   targetPosition = transform->Position();
   targetRotation = transform->Rotation();

@@ -97,6 +97,8 @@ class Device {
   static std::string AppVersion();       // the game's version text, "1.0"
   // The screen's size in pixels; default 1280 × 720.
   static void SetScreenSize(int width, int height);
+  static int ScreenWidth();
+  static int ScreenHeight();
   static void SetName(const std::string& name);
   static void SetModel(const std::string& model);
   static void SetPlatform(const std::string& platform);

@@ -67,6 +67,13 @@ class Renderer : public Component {
 
 // --- cameras and light ---
 
+// A half line from a point along a direction of length 1.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60;
@@ -77,6 +84,10 @@ class Camera : public Component {
   int depth = 0;
   // The active camera tagged "MainCamera"; nullptr when none.
   static Camera* Main();
+  // Screen points are pixels from the bottom left of the device's screen; z of
+  // ScreenToWorldPoint is the distance in front of the camera.
+  Ray ScreenPointToRay(Vector3 screenPoint) const;
+  Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
   void Describe(FieldVisitor& f) override;
 };
 
@@ -163,7 +174,9 @@ class ParticleSystem : public Component {
   bool loop = true;
   float duration = 1;        // seconds of one cycle, for non-looping systems
   float emissionRate = 10;   // particles per second
+  float emissionMultiplier = 1;  // scales emissionRate (0: no particles)
   bool emissionEnabled = true;
+  float startSpeedMin = 5, startSpeedMax = 5;  // of each new particle
   Color startColor = Color::White();
   void Play();
   void Stop();
@@ -238,8 +251,19 @@ class Animator : public Component {
       f("state", state);
     }
   };
+  struct Clip {
+    std::string name;
+    float length = 0;  // seconds
+    void Describe(FieldVisitor& f) {
+      f("name", name);
+      f("length", length);
+    }
+  };
   std::string defaultState = "Idle";
   std::vector<Transition> transitions;
+  std::vector<Clip> clips;
+  // The length of the clip of that name; 0 (logged) when there is none.
+  float ClipLength(const std::string& name) const;
   float speed = 1;
 
   void SetTrigger(const std::string& name);

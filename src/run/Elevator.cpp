@@ -74,6 +74,8 @@ void Elevator::Move() {
   const Vector3 from = transform->Position();
   const float seconds = Vector3::Distance(from, posToMove) / full * time;
   ++rides;
+  Log::Debug("Elevator {}: rides up from {:.2f} to {:.2f} in {:.2f} s, the car at ({:.2f}, {:.2f})", gameObject->name,
+             from.y, posToMove.y, seconds, player->Position().x, player->Position().y);
   Ref<Elevator> self = this;
   Tween::Move(TweenName(), from, posToMove, seconds)
       .SetEase(Ease::InOutSine)
@@ -83,7 +85,11 @@ void Elevator::Move() {
         if (progress > 0.9f && self->borderRight) self->borderRight->SetActive(false);
       })
       .OnComplete([self] {
-        if (self && self->borderRight) self->borderRight->SetActive(false);
+        if (!self) return;
+        if (self->borderRight) self->borderRight->SetActive(false);
+        if (self->player)
+          Log::Debug("Elevator {}: at the top, the car at ({:.2f}, {:.2f})", self->gameObject->name,
+                     self->player->Position().x, self->player->Position().y);
       })
       .SetOwner(this);
 }

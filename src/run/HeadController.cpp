@@ -128,6 +128,8 @@ void HeadController::HeadHit(bool hit, int layer, GameObject* hitObject) {
     return;
   }
   if (!isGodMode) {
+    Log::Debug("head hit '{}' at ({:.2f}, {:.2f})", hitObject != nullptr ? hitObject->name : "?", transform->Position().x,
+               transform->Position().y);
     // The tutorial's crash rolls the lesson back instead of ending the run.
     TutorialController* tutorial = TutorialController::instance;
     if (tutorial != nullptr && tutorial->isCanTutor() && tutorial->isCanRespawnInTutorPoint()) {

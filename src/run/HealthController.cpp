@@ -5,6 +5,7 @@
 #include "career/LocationsController.h"
 #include "core/CarSettings.h"
 #include "platform/physics.h"
+#include "run/CarPhysicController.h"
 #include "run/LevelController.h"
 #include "run/LocationQuest.h"
 #include "run/UI_Controller.h"
@@ -68,6 +69,7 @@ void HealthController::Init() {
   if (CarSettings* car = gameObject->GetComponent<CarSettings>()) {
     if (car->goCrate) car->goCrate->SetActive(true);
     if (car->goCrateParticle) car->goCrateParticle->SetActive(false);
+    if (auto* presets = gameObject->GetComponent<CarPhysicController>()) presets->SetPhysic(CarPhysicType::Cargo);
   }
 }
 
@@ -77,11 +79,16 @@ void HealthController::Hit(float relativeSpeed) {
   if (isPush || !isCan) return;
   const LocationData* loc = CurrentLocation();
   const float koef = loc != nullptr ? loc->quest_Koef : 1.0f;
+  const bool hadCargo = hp > 0;
   if (std::isfinite(relativeSpeed)) hp -= relativeSpeed * koef;
   if (hp <= 0) {
     if (CarSettings* car = gameObject->GetComponent<CarSettings>()) {
       if (car->goCrate) car->goCrate->SetActive(false);
       if (car->goCrateParticle) car->goCrateParticle->SetActive(true);
+      // The cargo is lost: the car drives as it was made again, with a full tank.
+      // Once, as it goes: later knocks must not fill the tank again.
+      auto* presets = gameObject->GetComponent<CarPhysicController>();
+      if (presets != nullptr && hadCargo) presets->SetPhysic(CarPhysicType::Default);
     }
   }
   ShowHealth();

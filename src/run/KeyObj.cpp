@@ -2,9 +2,7 @@
 
 #include "run/QualifyingCar.h"
 
-#include "platform/physics.h"
 #include "run/KeyController.h"
-#include "run/VehicleRules.h"
 
 DUSTLINE_COMPONENT(KeyObj)
 
@@ -24,11 +22,7 @@ void KeyObj::Setup() {
   isInit = true;
 }
 
-bool KeyObj::IsQualifyingCar(const GameObject* root) {
-  // The car's frame smoother marks a real car; until every car carries it, the driving
-  // rules (beside it on every car) stand in for it.
-  return QualifyingCar::Is(root, false) && root->GetComponent<VehicleRules>() != nullptr;
-}
+bool KeyObj::IsQualifyingCar(const GameObject* root) { return QualifyingCar::Is(root); }
 
 void KeyObj::Enter(GameObject* root) {
   if (!IsQualifyingCar(root)) return;
@@ -37,7 +31,5 @@ void KeyObj::Enter(GameObject* root) {
 }
 
 void KeyObj::OnTriggerEnter(Collider& other) {
-  Rigidbody* body = other.AttachedRigidbody();
-  GameObject* root = body != nullptr ? body->gameObject : other.gameObject->transform->Root()->gameObject;
-  Enter(root);
+  Enter(QualifyingCar::RootOf(other));
 }

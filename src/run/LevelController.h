@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class CameraController;
 class CheckPoint;
 class DynamicObj;
@@ -50,6 +51,7 @@ class LevelController : public Component {
   Ref<GameObject> parent_Checkpoints;
   int countCrash = 0;
   Ref<CameraController> camContrl;
+  Ref<Camera> cam;  // the level's main camera, as the fly-over hands it over
   Vector3 finish;  // the finish checkpoint's position
   Ref<GameObject> tutorialCheckpoints;
   Ref<GameObject> tutorialRespawn;

@@ -1,9 +1,13 @@
 #pragma once
 // Draws an object that moves in physics steps at in-between places in the
 // frames between the steps: each frame it is shown on the line between its
-// last two physics poses, never ahead of the last one. The car body effects
-// switch it on and off on the player's car; the overturn reset switches it off
-// while it lifts the car.
+// last two physics poses, never ahead of the last one. Every car carries it;
+// the overturn reset and the moving platforms switch it off while they move
+// the car, and a race copy of the other player's car keeps it off.
+//
+// Before every physics step (ahead of every FixedUpdate, whatever the order of
+// components) the object is put back to its last physics pose, so game code in
+// the step reads the physics pose and the physics goes on from it.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -17,19 +21,30 @@ class StepInterpolation : public Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void FixedUpdate() override;
+  void OnDestroy() override;
   void Update() override;
 
   // Takes the pose the last physics step left (the routine after every step).
   void Record();
+  // Puts the object back to the last physics pose (before every step).
+  void Restore();
   // The drawn pose at `t` (0..1) of the way from the last-but-one to the last step.
   void Draw(float t);
+  // The object was put somewhere new by game code: that pose is now both of
+  // the last two physics poses, so the next step neither undoes the move nor
+  // draws a slide to it.
+  void Teleported();
   // How far the clock is past the last physics step, in steps, clamped to 0..1.
   static float StepFraction(double now, double lastStep, float stepLength);
+  // Calls Teleported on the object's smoother when it has one.
+  static void TeleportedOn(GameObject* object);
 
  private:
   Routine AfterEveryStep();
   void Capture();
+  void Watch(bool on);
   bool started = false;
+  bool watched = false;
+  bool bodyInterpolated = false;  // the body drew itself between steps before the smoother took over
   Coroutine recorder;
 };

@@ -113,9 +113,24 @@ void VehicleRules::GroundStep() {
       continue;
     }
     const float length = (col->suspensionDistance + col->radius) * wheel->transform->LossyScale().y;
+    // From where the physics has the wheel, not where the frame draws it: the
+    // air control this feeds pushes the body.
+    Vector3 origin = wheel->transform->Position();
+    Vector3 down = -wheel->transform->Up();
+    if (body != nullptr && body->transform == transform) {
+      // The wheel's place in the car's own frame, from the local poses alone.
+      Vector3 p = wheel->transform->LocalPosition();
+      Quaternion q = wheel->transform->LocalRotation();
+      for (const Transform* t = wheel->transform->Parent(); t != nullptr && t != transform; t = t->Parent()) {
+        p = t->LocalPosition() + t->LocalRotation() * Vector3::Scale(t->LocalScale(), p);
+        q = t->LocalRotation() * q;
+      }
+      origin = body->Position() + body->Rotation() * Vector3::Scale(transform->LossyScale(), p);
+      down = body->Rotation() * (q * Vector3{0, -1, 0});
+    }
     RaycastHit hit;
-    const bool touches = Physics::RaycastIgnoring(body, wheel->transform->Position(), -wheel->transform->Up(),
-                                                  hit, length, wheel->groundLayers, QueryTriggerInteraction::Ignore);
+    const bool touches = Physics::RaycastIgnoring(body, origin, down, hit, length, wheel->groundLayers,
+                                                  QueryTriggerInteraction::Ignore);
     wheel->ground = touches;
     wheelGround[i] = touches;
   }

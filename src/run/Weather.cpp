@@ -1,5 +1,7 @@
 #include "run/Weather.h"
 
+#include "platform/render.h"
+
 const char* WeatherTypeName(WeatherType type) {
   for (const auto& [value, name] : EnumNames<WeatherType>::values) {
     if (value == static_cast<int>(type)) return name;
@@ -9,14 +11,8 @@ const char* WeatherTypeName(WeatherType type) {
 
 void Weather::Describe(FieldVisitor& f) {
   f("weather", weather);
-  f("lightRot", lightRot);
-  f("lightInt", lightInt);
-  f("lightColor", lightColor);
+  WeatherOld::Describe(f);
   f("aColor", aColor);
-  f("sky", sky);
-  f("skyColor", skyColor);
-  f("fogColor", fogColor);
-  f("fogEnd", fogEnd);
   f("isRain", isRain);
   f("shadowStrength", shadowStrength);
   f("isColorGrading", isColorGrading);
@@ -35,4 +31,18 @@ void WeatherOld::Describe(FieldVisitor& f) {
   f("skyColor", skyColor);
   f("fogColor", fogColor);
   f("fogEnd", fogEnd);
+}
+
+void WeatherOld::ApplySkySunFog(Light* sun, bool setFog) const {
+  RenderSettings::skyMaterial = skyMaterial;
+  RenderSettings::skybox = sky;
+  if (sun != nullptr) {
+    sun->transform->SetEulerAngles(lightRot);
+    sun->color = lightColor;
+    sun->intensity = lightInt;
+  }
+  RenderSettings::fog = setFog || RenderSettings::fog;
+  RenderSettings::fogColor = fogColor;
+  RenderSettings::fogEndDistance = fogEnd;
+  if (skyMaterial) skyMaterial->SetColor("_Tint", skyColor);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class Light;
 class Material;
 
 DUSTLINE_ENUM_NAMES(WeatherType, {0, "Night_Clear"}, {1, "Morning_Clear"}, {2, "Day_Clear"}, {3, "Evening_Clear"},
@@ -17,17 +18,31 @@ DUSTLINE_ENUM_NAMES(WeatherType, {0, "Night_Clear"}, {1, "Morning_Clear"}, {2, "
 
 const char* WeatherTypeName(WeatherType type);
 
-class Weather {
+// The sky, sun and fog of a preset: all the older manager's preset holds, and
+// what both managers put on the scene first.
+class WeatherOld {
  public:
-  WeatherType weather = WeatherType::Day_Clear;
   Vector3 lightRot{50, -30, 0};
   float lightInt = 1;
   Color lightColor = Color::White();
-  Color aColor = Color::White();
   std::string sky;  // the sky material's name
   Color skyColor = Color::White();
   Color fogColor = Color(0.7f, 0.75f, 0.8f, 1);
   float fogEnd = 300;
+  // The manager's own copy of the sky material, made when the manager wakes,
+  // so blending never changes the material another scene starts from.
+  std::shared_ptr<Material> skyMaterial;
+
+  void Describe(FieldVisitor& f);
+  // Sky material and tint, the sun (when the level has one) and the fog; with
+  // `setFog` the fog is switched on, else it stays as the scene has it.
+  void ApplySkySunFog(Light* sun, bool setFog) const;
+};
+
+class Weather : public WeatherOld {
+ public:
+  WeatherType weather = WeatherType::Day_Clear;
+  Color aColor = Color::White();
   bool isRain = false;
   float shadowStrength = 1;
   bool isColorGrading = false;
@@ -36,24 +51,6 @@ class Weather {
   bool isBloom = false;
   float bloomIntensity = 0.05f;
   float bloomRadius = 1;
-
-  // The manager's own copy of the sky material, made when the manager wakes,
-  // so blending never changes the material another scene starts from.
-  std::shared_ptr<Material> skyMaterial;
-
-  void Describe(FieldVisitor& f);
-};
-
-class WeatherOld {
- public:
-  Vector3 lightRot{50, -30, 0};
-  float lightInt = 1;
-  Color lightColor = Color::White();
-  std::string sky;
-  Color skyColor = Color::White();
-  Color fogColor = Color(0.7f, 0.75f, 0.8f, 1);
-  float fogEnd = 300;
-  std::shared_ptr<Material> skyMaterial;
 
   void Describe(FieldVisitor& f);
 };

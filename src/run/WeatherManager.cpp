@@ -82,18 +82,8 @@ void WeatherManager::Apply(size_t index) {
   applied = static_cast<int>(index);
   weatherCurr = weatherNext = w;
   colorSkyCurr = w.skyColor;
-  RenderSettings::skyMaterial = w.skyMaterial;
-  RenderSettings::skybox = w.sky;
-  if (Light* sun = dirLight.Get()) {
-    sun->transform->SetEulerAngles(w.lightRot);
-    sun->color = w.lightColor;
-    sun->intensity = w.lightInt;
-    sun->shadowStrength = w.shadowStrength;
-  }
-  RenderSettings::fog = setFog || RenderSettings::fog;
-  RenderSettings::fogColor = w.fogColor;
-  RenderSettings::fogEndDistance = w.fogEnd;
-  if (w.skyMaterial) w.skyMaterial->SetColor("_Tint", w.skyColor);
+  w.ApplySkySunFog(dirLight.Get(), setFog);
+  if (Light* sun = dirLight.Get()) sun->shadowStrength = w.shadowStrength;
   endFog = w.fogEnd;
   RenderSettings::ambientSkyColor = w.aColor;
   // Without a rain object there is nothing to show: the preset stands as it is.

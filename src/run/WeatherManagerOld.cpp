@@ -38,17 +38,7 @@ void WeatherManagerOld::SetWeather(bool base) {
 void WeatherManagerOld::Apply(size_t index) {
   if (index >= weathers.size()) return;
   const WeatherOld& w = weathers[index];
-  RenderSettings::skyMaterial = w.skyMaterial;
-  RenderSettings::skybox = w.sky;
-  if (Light* sun = dirLight.Get()) {
-    sun->transform->SetEulerAngles(w.lightRot);
-    sun->color = w.lightColor;
-    sun->intensity = w.lightInt;
-  }
-  RenderSettings::fog = setFog || RenderSettings::fog;
-  RenderSettings::fogColor = w.fogColor;
-  RenderSettings::fogEndDistance = w.fogEnd;
-  if (w.skyMaterial) w.skyMaterial->SetColor("_Tint", w.skyColor);
+  w.ApplySkySunFog(dirLight.Get(), setFog);
   endFog = w.fogEnd;
 }
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -61,6 +61,11 @@ TEST_P(LocationDrive, ReachesTheFinishAndIsRecorded) {
   auto report = RunJob::DriveLoaded(150, error);
   ASSERT_TRUE(report) << error;
   EXPECT_EQ(report->ending, "finish") << d.id << " after " << report->seconds << " s at " << report->distance << " m";
+
+  // Every location lays coins on its start flat: a car at full throttle takes some.
+  int taken = 0, laid = 0, money = 0;
+  ASSERT_EQ(std::sscanf(report->coins.c_str(), "coins: %d of %d (+%d)", &taken, &laid, &money), 3) << report->coins;
+  EXPECT_GE(taken, 1) << report->coins;
 
   auto info = career->GetLocationProgress(d.id);
   ASSERT_TRUE(info);

@@ -3,6 +3,7 @@
 
 #include "RunFixture.h"
 
+#include "career/LocationsController.h"
 #include "run/CheckPoint.h"
 #include "run/CheckpointController.h"
 
@@ -108,6 +109,32 @@ TEST_F(CheckpointFixture, FinishAfterAContinueAddsNothingToTheEndTask) {
   finish->Enter(nullptr, nullptr, 0, true);
   EXPECT_EQ(level->runEnd, RunEnd::Finish);
   EXPECT_EQ(ProgressStore::GetInt(SceneManager::GetActiveScene().name + "EndTaskprogress"), 0);
+}
+
+TEST_F(CheckpointFixture, EveryEndOfTrackIsKeptAsTheLastLocationAndADeathZoneLeavesIt) {
+  LocationsController service;
+  LocationsController::instance = &service;
+  for (const bool isFinish : {true, false}) {
+    level->runEnd = RunEnd::None;
+    level->resultShown = false;
+    PlaceCar(100);
+    CheckPoint* end = AddCheckpoint(isFinish ? "Finish" : "End", 90);
+    end->EndArea = true;
+    end->isFinish = isFinish;
+    end->Enter(nullptr, nullptr, 0, true);
+    const auto& last = service.locationLast;
+    EXPECT_TRUE(last.set);
+    EXPECT_EQ(last.id, "");  // a level run outside the career
+    EXPECT_EQ(last.isFinish, isFinish);
+    EXPECT_EQ(last.isFinishQuest, level->isFinishQuest);
+  }
+  level->runEnd = RunEnd::None;
+  level->resultShown = false;
+  AddCheckpoint("Pit", 10, true)->Enter(nullptr, nullptr, 0, true);
+  EXPECT_EQ(level->runEnd, RunEnd::Fall);
+  EXPECT_FALSE(service.locationLast.isFinish);  // as the last end of track left it
+  EXPECT_TRUE(service.locationLast.set);
+  LocationsController::instance = nullptr;
 }
 
 }  // namespace

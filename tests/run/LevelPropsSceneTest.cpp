@@ -7,8 +7,11 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "career/LocationRunJob.h"
+#include "run/Elevator.h"
 #include "run/LevelController.h"
+#include "run/MoneyObj.h"
 #include "run/UI_Controller.h"
+#include "run/VehicleRules.h"
 #include "run/Winch.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +43,8 @@ TEST_P(LevelProps, MetOnTheWayToTheFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelProps,
-                         ::testing::Values(Props{"Location_1_4", "props: lift rides 0, crates burst 3, pickups 1, pumpkins 0", 0},
+                         ::testing::Values(Props{"Location_2_1", "props: lift rides 1, crates burst 0, pickups 0, pumpkins 0", 0},
+                                           Props{"Location_1_4", "props: lift rides 0, crates burst 3, pickups 1, pumpkins 0", 0},
                                            Props{"Location_1_5", "props: lift rides 0, crates burst 0, pickups 0, pumpkins 3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
@@ -62,6 +66,67 @@ TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
   LevelController::instance->RestartGame();
   EXPECT_NEAR(body->Position().x, 18, 1e-3);
   EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3);
+  ProgressStore::DeleteAll();
+}
+
+// Location_2_1 starts in a pit on a lift: boxed in, raised to the ledge, let out;
+// a restart brings the lift down under the new car and it rides again.
+TEST(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_2_1"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  Elevator* lift = Object::FindObjectOfType<Elevator>();
+  ASSERT_NE(lift, nullptr);
+  Engine::RunSeconds(0.5);
+  EXPECT_TRUE(lift->border->ActiveSelf());  // the car stands on it: boxed in
+  Engine::RunSeconds(5);
+  ASSERT_NE(VehicleRules::instance, nullptr);
+  EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);  // out onto the ledge
+  EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  LevelController::instance->RestartGame();
+  Engine::RunSeconds(8);
+  EXPECT_EQ(lift->rides, 2);
+  EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);
+  EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  EXPECT_FALSE(LevelController::instance->IsRunEnded());
+  Engine::SetInputHook({});
+  ProgressStore::DeleteAll();
+}
+
+// The start row of coins through a real scene: every coin pays once although
+// several of the car's tagged colliders enter it, the money stays through a
+// continue, and a restart brings no coin back.
+TEST(LevelCoinsScene, StartRowPaysOnceEachAndStaysTaken) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_1_3"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  LevelController* level = LevelController::instance;
+  ASSERT_NE(level, nullptr);
+  const auto coins = Object::FindObjectsOfType<MoneyObj>(true);
+  ASSERT_FALSE(coins.empty());
+  int startRow = 0, startMoney = 0;
+  for (const MoneyObj* coin : coins) {
+    if (coin->transform->Position().x > 30) continue;
+    ++startRow;
+    startMoney += coin->reward;
+  }
+  ASSERT_GE(startRow, 1);
+  EXPECT_TRUE(Engine::RunUntil([&] { return VehicleRules::instance && VehicleRules::instance->transform->Position().x > 32; }, 10));
+  Engine::SetInputHook({});
+  int taken = 0;
+  for (const MoneyObj* coin : coins) taken += coin->transform->Position().x <= 30 && !coin->isActive ? 1 : 0;
+  EXPECT_EQ(taken, startRow);
+  EXPECT_EQ(level->rewardTrick, startMoney);
+  level->GoToLastCheckpoint();  // a continue
+  Engine::StepFrames(2);
+  EXPECT_EQ(level->rewardTrick, startMoney);
+  level->RestartGame();
+  Engine::StepFrames(2);
+  for (const MoneyObj* coin : coins) EXPECT_EQ(coin->isActive, coin->transform->Position().x > 30);
   ProgressStore::DeleteAll();
 }
 

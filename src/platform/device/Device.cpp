@@ -208,6 +208,18 @@ ScreenImage Device::CaptureScreen() {
   return image;
 }
 
+int Device::ScreenWidth() {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.screenWidth;
+}
+
+int Device::ScreenHeight() {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.screenHeight;
+}
+
 void Device::SetScreenSize(int width, int height) {
   DeviceState& s = State();
   std::lock_guard lock(s.mutex);

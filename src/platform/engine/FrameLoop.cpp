@@ -5,6 +5,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoading.h"
 #include "platform/engine/Schedulers.h"
+#include "platform/engine/StepHooks.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TweenRunner.h"
 #include "platform/engine/World.h"
@@ -20,6 +21,10 @@
 namespace {
 PhysicsStepper* physicsStepper = nullptr;
 std::function<void()> inputHook;
+std::vector<std::function<void()>>& BeforeStepHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
 std::vector<std::function<void()>>& ResetHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
@@ -122,6 +127,8 @@ void World::FixedSteps() {
     Time::deltaTime = static_cast<float>(step);
     Time::time = Time::fixedTime;
 
+    for (auto& hook : BeforeStepHooks())
+      if (hook) hook();
     RunList(kFixedList);
     if (physicsStepper) {
       physicsStepper->Step(static_cast<float>(step));
@@ -212,6 +219,8 @@ void Engine::Shutdown() {
   for (auto& hook : ResetHooks())
     if (hook) hook();
 }
+
+void StepHooks::AddBeforeStep(std::function<void()> hook) { BeforeStepHooks().push_back(std::move(hook)); }
 
 void Engine::AddResetHook(std::function<void()> reset) { ResetHooks().push_back(std::move(reset)); }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Input.h"
 
+#include "platform/device.h"
+
 #include <array>
 #include <map>
 
@@ -10,6 +12,8 @@ struct InputState {
   std::array<bool, kKeys> thisFrame{};  // as the frame sees it
   std::array<bool, kKeys> lastFrame{};
   std::map<std::string, float, std::less<>> axes;
+  bool pointerSet = false;
+  Vector3 pointer;
 };
 InputState& S() {
   static InputState s;
@@ -28,6 +32,16 @@ bool Input::GetKeyUp(KeyCode key) { return !S().thisFrame[Index(key)] && S().las
 float Input::GetAxis(std::string_view name) {
   auto it = S().axes.find(name);
   return it == S().axes.end() ? 0.0f : it->second;
+}
+
+Vector3 Input::MousePosition() {
+  if (S().pointerSet) return S().pointer;
+  return Vector3{Device::ScreenWidth() / 2.0f, Device::ScreenHeight() / 2.0f, 0};
+}
+
+void Input::SetMousePosition(Vector3 screenPoint) {
+  S().pointer = Vector3{screenPoint.x, screenPoint.y, 0};
+  S().pointerSet = true;
 }
 
 void Input::SetKey(KeyCode key, bool pressed) {

@@ -4,6 +4,8 @@
 // SetKey / SetAxis; the frame loop turns presses into the "down this frame"
 // and "up this frame" edges at its input stage.
 
+#include "platform/math.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,8 @@ enum class KeyCode : int {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   LeftShift, RightShift, LeftControl, RightControl,
   Mouse0,
+  Mouse1,  // the right mouse button
+  LeftAlt, RightAlt,
   Count
 };
 
@@ -27,10 +31,14 @@ class Input {
   static bool GetKeyUp(KeyCode key);    // released since the last frame
   // A named axis ("Horizontal", "Vertical", ...), -1..1; 0 when never set.
   static float GetAxis(std::string_view name);
+  // The pointer in screen pixels from the bottom left (z 0); the screen's
+  // centre until a front end or a test moves it.
+  static Vector3 MousePosition();
 
   // --- feeding (tests, scripted player, front end) ---
   static void SetKey(KeyCode key, bool pressed);
   static void SetAxis(std::string name, float value);
+  static void SetMousePosition(Vector3 screenPoint);
 
   // --- engine ---
   // Moves the edges on: called once at the start of each frame.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/StepHooks.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -59,6 +60,13 @@ SceneStepper& TheStepper() {
   return stepper;
 }
 
+[[maybe_unused]] const bool physicsPosesBeforeSteps = [] {
+  StepHooks::AddBeforeStep([] {
+    if (PhysicsScene::Exists()) PhysicsScene::Current().ShowPhysicsPoses();
+  });
+  return true;
+}();
+
 }  // namespace
 
 PhysicsScene::PhysicsScene() : contacts(std::make_unique<ContactDispatcher>(PhysicsWorld::Current())) {
@@ -110,6 +118,10 @@ void PhysicsScene::RemoveBody(Rigidbody* body) { bodies.erase(std::remove(bodies
 void PhysicsScene::Step(float dt) {
   FlushBinds();
   PhysicsWorld::Current().Step(dt);
+}
+
+void PhysicsScene::ShowPhysicsPoses() {
+  for (Rigidbody* b : bodies) b->ShowPhysicsPose();
 }
 
 void PhysicsScene::Interpolate(float alpha) {

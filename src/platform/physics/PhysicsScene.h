@@ -30,6 +30,8 @@ class PhysicsScene {
 
   // One fixed physics step, then its contact callbacks.
   void Step(float dt);
+  // Before each step: interpolating bodies show their physics pose again.
+  void ShowPhysicsPoses();
   // After the frame's steps: the drawn pose of interpolating bodies at `alpha`.
   void Interpolate(float alpha);
 

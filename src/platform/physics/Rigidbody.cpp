@@ -155,6 +155,13 @@ void Rigidbody::DrawInterpolated(float alpha) {
   WriteTransform(p, q);
 }
 
+void Rigidbody::ShowPhysicsPose() {
+  if (interpolation != RigidbodyInterpolation::Interpolate || !body || !body->InWorld() || isKinematic) return;
+  if (writtenPosition == currentPosition && writtenRotation == currentRotation) return;
+  if (!(transform->Position() == writtenPosition && transform->Rotation() == writtenRotation)) return;
+  WriteTransform(currentPosition, currentRotation);
+}
+
 Vector3 Rigidbody::Position() const { return body ? body->Position() : transform->Position(); }
 Quaternion Rigidbody::Rotation() const { return body ? body->Rotation() : transform->Rotation(); }
 

@@ -82,6 +82,10 @@ class Rigidbody : public Component, public PhysicsStepListener {
   void AfterStep() override;
   // Shows the pose blended between the last two steps at `alpha` (0..1) of the way.
   void DrawInterpolated(float alpha);
+  // Before a step: a transform still showing the blended pose goes back to the
+  // physics pose, so game code and the wheels of the step work from where the
+  // body is, not from where it was drawn. A transform game code moved stays.
+  void ShowPhysicsPose();
   void Attach(Collider* collider);
   void Detach(Collider* collider);
   PhysicsBody* Body() const { return body.get(); }

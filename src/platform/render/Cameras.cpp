@@ -2,10 +2,46 @@
 
 #include "platform/render.h"
 
+#include "platform/device.h"
+
+#include <algorithm>
+#include <cmath>
+
 Camera* Camera::Main() {
   for (GameObject* g : GameObject::FindGameObjectsWithTag("MainCamera"))
     if (auto* c = g->GetComponent<Camera>(); c && c->Enabled()) return c;
   return nullptr;
+}
+
+namespace {
+// The camera's frame through a screen point: forward + right * a + up * b,
+// one unit deep.
+Vector3 ThroughScreen(const Camera& cam, Vector3 screenPoint) {
+  const float w = static_cast<float>(std::max(1, Device::ScreenWidth()));
+  const float h = static_cast<float>(std::max(1, Device::ScreenHeight()));
+  const float nx = 2 * screenPoint.x / w - 1, ny = 2 * screenPoint.y / h - 1;
+  const Transform* t = cam.transform;
+  if (cam.orthographic) return t->Forward();
+  const float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad / 2);
+  return t->Forward() + t->Right() * (nx * tanHalf * (w / h)) + t->Up() * (ny * tanHalf);
+}
+Vector3 OrthoOffset(const Camera& cam, Vector3 screenPoint) {
+  const float w = static_cast<float>(std::max(1, Device::ScreenWidth()));
+  const float h = static_cast<float>(std::max(1, Device::ScreenHeight()));
+  const float nx = 2 * screenPoint.x / w - 1, ny = 2 * screenPoint.y / h - 1;
+  return cam.transform->Right() * (nx * cam.orthographicSize * (w / h)) + cam.transform->Up() * (ny * cam.orthographicSize);
+}
+}  // namespace
+
+Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
+  if (orthographic) return Ray{transform->Position() + OrthoOffset(*this, screenPoint), transform->Forward()};
+  return Ray{transform->Position(), ThroughScreen(*this, screenPoint).Normalized()};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
+  if (orthographic)
+    return transform->Position() + OrthoOffset(*this, screenPoint) + transform->Forward() * screenPoint.z;
+  return transform->Position() + ThroughScreen(*this, screenPoint) * screenPoint.z;
 }
 
 void Camera::Describe(FieldVisitor& f) {

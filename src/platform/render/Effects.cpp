@@ -4,6 +4,8 @@
 
 #include "platform/render/AudioLog.h"
 
+#include <algorithm>
+
 // --- particles ---
 
 void ParticleSystem::Play() {
@@ -21,7 +23,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Update() {
   if (!playing) return;
   playedSeconds += Time::deltaTime;
-  if (emissionEnabled) emitted += emissionRate * Time::deltaTime;
+  if (emissionEnabled) emitted += emissionRate * std::max(0.0f, emissionMultiplier) * Time::deltaTime;
   if (!loop && playedSeconds >= duration) playing = false;
 }
 
@@ -30,7 +32,10 @@ void ParticleSystem::Describe(FieldVisitor& f) {
   f("loop", loop);
   f("duration", duration);
   f("emissionRate", emissionRate);
+  f("emissionMultiplier", emissionMultiplier);
   f("emissionEnabled", emissionEnabled);
+  f("startSpeedMin", startSpeedMin);
+  f("startSpeedMax", startSpeedMax);
   f("startColor", startColor);
 }
 
@@ -142,9 +147,17 @@ bool Animator::IsTriggerSet(const std::string& name) const {
   return it != triggers.end() && it->second;
 }
 
+float Animator::ClipLength(const std::string& name) const {
+  for (const Clip& c : clips)
+    if (c.name == name) return c.length;
+  Log::Warning("Animator: no clip '{}' on '{}'", name, Name());
+  return 0;
+}
+
 void Animator::Describe(FieldVisitor& f) {
   f("defaultState", defaultState);
   f("transitions", transitions);
+  f("clips", clips);
   f("speed", speed);
 }
 

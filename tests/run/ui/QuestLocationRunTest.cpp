@@ -77,6 +77,11 @@ TEST_P(QuestLocationRun, TheQuestIsArmedAndJudgedOnTheResultScreen) {
       EXPECT_NE(screen.find(" done\n"), std::string::npos) << screen;
     }
     EXPECT_EQ(LevelController::instance->isFinishQuest, screen.find("not done") == std::string::npos) << screen;
+    // The locations service keeps how this end went: this location, finished, the quest's verdict.
+    EXPECT_TRUE(service.locationLast.set);
+    EXPECT_EQ(service.locationLast.id, c.location);
+    EXPECT_TRUE(service.locationLast.isFinish);
+    EXPECT_EQ(service.locationLast.isFinishQuest, LevelController::instance->isFinishQuest);
   }
   EXPECT_NE(screen.find("result screen: shown"), std::string::npos) << screen;
 }

@@ -10,6 +10,7 @@
 #include "run/KeyController.h"
 #include "run/KeyObj.h"
 #include "run/LocationQuest.h"
+#include "run/StepInterpolation.h"
 #include "run/TrickDetect.h"
 #include "run/UI_Medals_Item.h"
 
@@ -130,7 +131,9 @@ TEST_F(QuestWorld, KeysCountOnceEachAndComeBackAtARestart) {
   GameObject* sphere = GameObject::Create("Sphere_s1");
   sphere->tag = "Player";
   keys[0]->Enter(sphere);  // a detached collision sphere is no car
+  keys[0]->Enter(car->gameObject);  // nor is a body without the car's frame smoother
   EXPECT_EQ(ui->txt_keys->text, "0/5");
+  car->gameObject->AddComponent<StepInterpolation>();
   for (KeyObj* key : keys) key->Enter(car->gameObject);
   EXPECT_EQ(ui->txt_keys->text, "4/5");
   EXPECT_FALSE(level->isFinishQuest);  // only four of five keys are there
