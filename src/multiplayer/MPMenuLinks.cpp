@@ -22,22 +22,17 @@ MP_Car* MPMenuLinks::ShowroomCar() {
   return car;
 }
 
-// The race car's look (flag pole, paint) comes with the networked car; until then
-// the menu changes only the records and the showroom car keeps its look.
+// The showroom copy of the race car shows the menu's flag and paint at once.
 void MPMenuLinks::CarSetupCar(MP_Car* car, const std::string& text, bool reload) {
-  if (car == nullptr) return;
-  Log::Debug("MPMenuLinks: the race car's look is not built; set-up \"{}\" ({}) kept as recorded", text,
-             reload ? "reloaded" : "as held");
+  if (car != nullptr) car->SetupCar(text, reload);
 }
 
 void MPMenuLinks::CarSetupFlag(MP_Car* car, const std::shared_ptr<FlagData>& flag) {
-  if (car == nullptr) return;
-  Log::Debug("MPMenuLinks: the race car's flag is not built; preview {}", flag ? flag->displayName : "none");
+  if (car != nullptr) car->SetupFlag(flag);
 }
 
 void MPMenuLinks::CarSetupColor(MP_Car* car, const std::shared_ptr<ColorData>& color) {
-  if (car == nullptr) return;
-  Log::Debug("MPMenuLinks: the race car's paint is not built; preview {}", color ? color->displayName : "default");
+  if (car != nullptr) car->SetupColor(color.get());
 }
 
 void MPMenuLinks::OpenShopTab(bool gold) {
@@ -62,7 +57,8 @@ void MPMenuLinks::OpenSingleShopCoins() {
 }
 
 void MPMenuLinks::OnlinePackOfferHook() {
-  Log::Debug("MPMenuLinks: the online pack offer is not built; the multiplayer menu opens without it");
+  // The online pack pops by itself: its controller sits on the menu's own onlineOffer
+  // child and counts the openings in its OnEnable.
 }
 
 GameObject* MPMenuLinks::SpawnFigure(const std::string& templateName, const Transform* at, int animationId) {
