@@ -13,6 +13,7 @@
 #include "core/EmojiData.h"
 #include "core/EmojiInfo.h"
 #include "core/PlayerInfo.h"
+#include "core/SoundSettings.h"
 #include "core/UpgradeData.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Connect.h"
@@ -385,6 +386,7 @@ void MP_Controller::SpawnMyCar(GameObject* car) {
     car->transform->SetPositionAndRotation(respawn->Position(), respawn->Rotation());
   }
   if (CameraController::instance) CameraController::instance->Set();
+  BGSoundControll::SetupVolume();  // the new car's sounds follow the settings
 }
 
 std::string MP_Controller::SpawnBot(MP_Car* bot, const std::string& carName) {
@@ -665,6 +667,7 @@ void MP_Controller::SpawnMyCarForWait() {
   car_my_mp_Wait->checkPoint = at ? const_cast<Transform*>(at) : nullptr;
   SetupStrength(car_my_mp_Wait.Get(), name);
   if (CameraController::instance) CameraController::instance->car = made->transform;
+  BGSoundControll::SetupVolume();
 }
 
 void MP_Controller::DisableWaitState() {
