@@ -9,8 +9,8 @@
 #include_next <nlohmann/json.hpp>
 
 #if defined(NLOHMANN_JSON_VERSION_MAJOR) && NLOHMANN_JSON_VERSION_MAJOR == 3 && NLOHMANN_JSON_VERSION_MINOR == 11
-// KIND is "extern template" (declared here) or "template" (instantiated there); J the
-// value type, the rest its basic_json arguments.
+// KIND is "extern template" (declared here) or "template" (instantiated there, after
+// these declarations); J is the value type, the rest its basic_json arguments.
 #define DUSTLINE_JSON_INSTANCES_OF(KIND, J, ...)                                                           \
   KIND class nlohmann::basic_json<__VA_ARGS__>;                                                            \
   KIND class nlohmann::detail::serializer<J>;                                                              \
@@ -22,8 +22,6 @@
   KIND class nlohmann::detail::parser<J, nlohmann::detail::iterator_input_adapter<const char*>>;           \
   KIND class nlohmann::detail::lexer<J, nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>; \
   KIND class nlohmann::detail::parser<J, nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
-#ifndef DUSTLINE_JSON_INSTANCES_HERE
 DUSTLINE_JSON_INSTANCES_OF(extern template, nlohmann::json)
 DUSTLINE_JSON_INSTANCES_OF(extern template, nlohmann::ordered_json, nlohmann::ordered_map)
-#endif
 #endif
