@@ -36,7 +36,8 @@ struct CarSlipFixture : RunFixture {
     EXPECT_NE(car, nullptr);
     if (car == nullptr) return nullptr;
     if (auto* v = car->GetComponent<VehicleController>()) v->handbrakeInput = 1;
-    Engine::RunSeconds(settle);
+    Engine::StepFrames(1);  // Start
+    if (settle > 0) Engine::RunSeconds(settle);
     return car->GetComponent<CarSlip>();
   }
   static float HolderYaw(const CarSlip& slip) {
