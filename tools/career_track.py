@@ -24,8 +24,7 @@ CAN = [2, 8, 30]        # fuel can and key trigger box: tall, so a car hopping a
 CAN_SPACING = 110.0     # most metres between two fuel cans
 PAR_MARGIN = 1.2        # par time over the scripted driver's time
 DIRT_SKIN = 0.02        # a dirt stretch's surface over the ground, so the wheels meet it first
-LIFT_WIDTH = 7.0        # the lift's floor along the track: room for the longest car
-LIFT_DESCENT = 50.0     # metres of ramp down into a lift's pit: eased, so no slope or bend passes the caps
+LIFT_WIDTH = 7.0        # the floor of a lift or platform along the track: room for the longest car
 LIFT_LEDGE = 20.0       # flat ground on the ledge above a lift
 LIFT_BLEND = 30.0       # metres from the ledge back into the hills
 COIN = [1, 1.5, 6]      # coin trigger box: deep in z, so a car in any lane takes it
@@ -34,37 +33,55 @@ START_COINS = (5, 10, 4.0)  # coins on the start flat: count, value, metres apar
 CREST_COINS = (3, 20, 3.0)  # coins over the first crest
 
 
-def _carve_pit(points, x_lift, rise):
-    """A pit for a lift at x_lift: a ramp down from the flat ground before it,
-    the pit floor under the lift, a wall `rise` high at the lift's far side, and
-    a ledge at the old height that blends back into the hills."""
+def _carve_start_pit(points, rise):
+    """A pit at the start for a lift or a rising platform: the car spawns on its
+    floor, `rise` below the track, with a wall at the floor's far side, a ledge
+    at the old height above it, and the ledge blending back into the hills.
+
+    Pits only go at the start. Mid-track, a car at full throttle slams the far
+    wall and bounces back out before a lift boxes it in, and a platform that has
+    risen stays up (it never comes back by itself), so after a respawn before it
+    the pit would end in a wall the car cannot climb."""
     def h(x):
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             if x0 <= x <= x1:
                 return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
         return points[-1][1]
     top = 0.0
-    wall = x_lift + LIFT_WIDTH / 2
-    floor_start = x_lift - LIFT_WIDTH / 2 - 2
-    ramp_start = floor_start - LIFT_DESCENT
+    wall = LIFT_WIDTH / 2
     ledge_end = wall + LIFT_LEDGE
     blend_end = ledge_end + LIFT_BLEND
-    if ramp_start < 0:
-        # A lift at the start: the car spawns on it at the bottom of the pit.
-        after = [(x, y) for x, y in points if x > blend_end]
-        carved = [(0.0, top - rise), (wall, top - rise), (wall + 0.5, top), (ledge_end, top),
-                  (blend_end, round(h(blend_end), 2))]
-        return [(round(x, 2), round(y, 2)) for x, y in carved] + after
-    before = [(x, y) for x, y in points if x < ramp_start]
     after = [(x, y) for x, y in points if x > blend_end]
-    carved = []
-    steps = int(LIFT_DESCENT // STEP)
-    for i in range(steps + 1):
-        t = i / steps
-        carved.append((ramp_start + LIFT_DESCENT * t, top - rise * (3 * t * t - 2 * t * t * t)))
-    carved += [(wall, top - rise), (wall + 0.5, top), (ledge_end, top)]
-    carved.append((blend_end, round(h(blend_end), 2)))
-    return before + [(round(x, 2), round(y, 2)) for x, y in carved] + after
+    carved = [(0.0, top - rise), (wall, top - rise), (wall + 0.5, top), (ledge_end, top),
+              (blend_end, round(h(blend_end), 2))]
+    return [(round(x, 2), round(y, 2)) for x, y in carved] + after
+
+
+def _deck_line(points, x0, x1):
+    """The track between x0 and x1 made a straight line (a bridge deck's top)."""
+    def h(x):
+        for (a, ya), (b, yb) in zip(points, points[1:]):
+            if a <= x <= b:
+                return ya + (yb - ya) * (x - a) / (b - a)
+        return points[-1][1]
+    y0, y1 = round(h(x0), 2), round(h(x1), 2)
+    return ([(x, y) for x, y in points if x < x0] + [(x0, y0), (x1, y1)] +
+            [(x, y) for x, y in points if x > x1])
+
+
+def _ravine(ground, x0, x1, depth):
+    """The ground under a bridge: a ravine `depth` below the deck's ends, with
+    steep sides a metre in from each end, so the deck rests on ground there."""
+    def h(x):
+        for (a, ya), (b, yb) in zip(ground, ground[1:]):
+            if a <= x <= b:
+                return ya + (yb - ya) * (x - a) / (b - a)
+        return ground[-1][1]
+    y0, y1 = h(x0), h(x1)
+    low = min(y0, y1) - depth
+    inside = [(x0, y0), (x0 + 1, y0), (x0 + 2, low), (x1 - 2, low), (x1 - 1, y1), (x1, y1)]
+    return ([(x, y) for x, y in ground if x < x0] + [(round(x, 2), round(y, 2)) for x, y in inside] +
+            [(x, y) for x, y in ground if x > x1])
 
 
 class Track:
@@ -120,11 +137,19 @@ class Track:
                 break
         self.points = [(round(x, 2), round(y, 2)) for x, y in zip(xs, ys)]
         for p in loc.get("props", []):
-            if p["kind"] == "lift":
-                self.points = _carve_pit(self.points, float(p["x"]), float(p.get("rise", 6)))
+            if p["kind"] in ("lift", "platform"):
+                if float(p["x"]) != 0:
+                    raise ValueError(f"a {p['kind']} pit goes at the start (x 0), not at x {p['x']}")
+                self.points = _carve_start_pit(self.points, float(p.get("rise", 6 if p["kind"] == "lift" else 5)))
+            elif p["kind"] == "bridge":
+                self.points = _deck_line(self.points, float(p["x"]), float(p["x"]) + float(p.get("length", 15)))
         # Ground behind the start and past the finish, so the car has room to
         # settle at the spawn and to roll on after the finish line.
         self.ground = [(-BACK_GROUND, self.points[0][1])] + self.points + [(round(self.length + RUN_OUT, 2), 0.0)]
+        for p in loc.get("props", []):
+            if p["kind"] == "bridge":
+                x0 = float(p["x"])
+                self.ground = _ravine(self.ground, x0, x0 + float(p.get("length", 15)), float(p.get("depth", 8)))
         self.seed = t["seed"]
         self.props = loc.get("props", [])
         self.checkpoints = [round(self.length * f / 4.0, 1) for f in (1, 2, 3)]
@@ -303,6 +328,44 @@ def _prop(k, p, track):
                  "components": [wall]},
                 {"name": "BorderRight", "active": False, "position": [LIFT_WIDTH / 2 - 0.4, 2.25, 0],
                  "components": [wall]}]}
+    if kind == "platform":
+        # A kinematic floor at the bottom of a walled pocket: a car driving on sets
+        # it rising `rise` at `speed` up to the ledge, where it stays.
+        name = f"Platform{k}"
+        rise = float(p.get("rise", 5))
+        bottom = round(ground - 0.25, 2)
+        return {"name": name, "position": [x, bottom, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 500},
+            {"type": "Dynamic_Platform", "speed": float(p.get("speed", 2)), "pos_Finish": [x, round(bottom + rise, 2), 0]}],
+            "children": [
+                {"name": "Sensor", "position": [0, 1.75, 0], "components": [
+                    {"type": "BoxCollider", "isTrigger": True, "size": [LIFT_WIDTH, 3, 30]}]},
+                # The floor reaches under the pit's far wall, so at the top it meets the
+                # ledge with no notch for the front wheels to drop into.
+                {"name": "Floor", "position": [0.25, 0, 0], "components": [
+                    {"type": "BoxCollider", "size": [LIFT_WIDTH + 0.5, 0.5, 30]},
+                    {"type": "Renderer", "materialName": "crate"}]}]}
+    if kind == "bridge":
+        # A narrow deck over a ravine. The start end switches the car's collision
+        # spheres off as they come on, the far end on again as the car leaves it.
+        name = f"Bridge{k}"
+        length = float(p.get("length", 15))
+        x1 = x + length
+        y0, y1 = track.height(x), track.height(x1)
+        angle = math.atan2(y1 - y0, length)
+        thick = 0.5
+        cx = (x + x1) / 2 + math.sin(angle) * thick / 2
+        cy = (y0 + y1) / 2 - math.cos(angle) * thick / 2
+        end = [2, 20, 30]
+        return {"name": name, "position": [x, round(y0, 2), 0], "children": [
+            {"name": "Deck", "position": [round(cx - x, 3), round(cy - y0, 3), 0],
+             "rotation": [0, 0, round(math.degrees(angle), 3)], "components": [
+                {"type": "BoxCollider", "size": [round(math.hypot(length, y1 - y0), 3), thick, 6]},
+                {"type": "Renderer", "materialName": "crate"}]},
+            {"name": "Start", "position": [0, 8, 0], "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": end}, {"type": "Dynamic_Bridge", "isStart": True}]},
+            {"name": "End", "position": [length, round(y1 - y0 + 8, 2), 0], "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": end}, {"type": "Dynamic_Bridge", "isStart": False}]}]}
     if kind == "dirt":
         # A stretch of loose dirt: the wheels in it take its grip, and its surface
         # (a skin of "Dirt" just over the ground) is what a car drifts on.

@@ -155,8 +155,11 @@ def menu():
         for b in ("Gold", "Money"):
             fields[f"txt_btnBuy{kind}_{b}"] = ref(f"{window}/btnBuy{kind}_{b}/txt_btnBuy{kind}_{b}")
 
+    # The gold label opens the gold shop.
+    gold_label = text("mp_gold", "0")
+    gold_label["components"].append({"type": "Button", "onClick": [call("/Hub/winShopGold", "SetActive", True)]})
     head = obj("go_MP_head", children=[
-        text("mp_gold", "0"), text("mp_money", "0"), text("mp_fuel"), image("img_Avatar"),
+        gold_label, text("mp_money", "0"), text("mp_fuel"), image("img_Avatar"),
         button("btnBack", [call(MENU, "Click_Back")], "mp_back")])
 
     ticket_screen = obj("Tickets", [{
@@ -282,7 +285,12 @@ def menu():
     tree = obj("winMPv2", [{"type": "UIMP_MainMenu", **fields}], [
         head, main_menu, footer, lock, car_menu, upgrade, flag_window, color_window, crate_screen, player,
         driver_window("go_Drivers", {}), driver_window("go_Animations", {"isAnimations": True}), emojis, avatar,
-        text("go_noMoney", "mp_nomoney", active=False, key=True)], active=False)
+        text("go_noMoney", "mp_nomoney", active=False, key=True),
+        # The online pack's timed offer pops from the multiplayer menu.
+        obj("onlineOffer", [{"type": "OnlineOfferController", "window": ref("/Hub/winOnlinePack"),
+                             "window2": ref("/Hub/winOnlinePack/panel"),
+                             "price": ref("/Hub/winOnlinePack/panel/price"),
+                             "motion": ref("/Hub/winOnlinePack/panel")}])], active=False)
     return root_references(tree)
 
 

@@ -154,6 +154,8 @@ def race_car(base, display_name):
             c["mp"] = True
     car["components"].append({"type": "MP_Car", "lerpSpeed": 12, "isCanTorque": True, "flagGO": {"ref": "Flag"},
                               "flagMesh": {"ref": "Flag"}, "carMesh": {"ref": "Chassis"}, "explosion": "Explosion"})
+    # The other device's copy waits at its start at the height this car stands at.
+    car["components"].append({"type": "MP_Sync"})
     car["components"].append({"type": "MP_Nitro", "nitro_GO": {"ref": "NitroFlame"}, "nitroSound": {"ref": "NitroFlame"},
                               "nitroSoundTransirion": 2, "nitro_Max": 10, "nitro_Add": 10, "nitroForce": 2000000,
                               "speedLimit": 25, "timerApply_Max": 5})
@@ -174,7 +176,8 @@ def showroom_car(race, display_name):
     race identity has no network view, so the body effects would give it nothing)."""
     car = copy.deepcopy(race)
     car["name"] = "MP_" + display_name
-    car["components"] = [c for c in car["components"] if c["type"] not in ("MP_Nitro", "MP_Smiles", "CarSlip")]
+    car["components"] = [c for c in car["components"]
+                         if c["type"] not in ("MP_Nitro", "MP_Smiles", "MP_Sync", "CarSlip")]
     return car
 
 

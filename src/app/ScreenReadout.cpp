@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/engine/World.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,18 @@ std::string Shows(GameObject* go) {
     } else if (auto* f = dynamic_cast<InputField*>(p)) {
       add(fmt::format(": \"{}\"{}", f->text, f->IsInteractable() ? "" : " [off]"));
     }
+  }
+  // A graphic drawn with another material than its own (a blur behind a window):
+  // the shader and its numbers, as they would be drawn.
+  for (const auto& c : go->Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g == nullptr || !c->Enabled()) continue;
+    const Material* own = g->material ? g->material.get() : &Graphic::DefaultMaterial();
+    const Material* drawn = g->MaterialForRendering();
+    if (drawn == nullptr || drawn == own) continue;
+    std::string numbers;
+    for (const auto& [property, value] : drawn->floats) numbers += fmt::format(" {} {}", property, Number(value));
+    add(fmt::format("[{}{}]", drawn->shader, numbers));
   }
   // "name: text" rather than "name : text".
   std::string out;

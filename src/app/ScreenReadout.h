@@ -6,9 +6,11 @@
 // scene and sibling order) and, within it, every active object that shows
 // something: a text (its name and text), a filled image (its fill in percent),
 // a slider (its value), a toggle (on/off), a dropdown (its choice), an input
-// field (its text) and a button (its name and [tap] when a finger would get an
-// answer, [off] otherwise). Objects that show nothing themselves appear only as
-// the headings of what they hold, indented by hierarchy:
+// field (its text), a button (its name and [tap] when a finger would get an
+// answer, [off] otherwise) and a graphic drawn with another material than its
+// own, such as a blurred window background ([its shader and numbers]). Objects
+// that show nothing themselves appear only as the headings of what they hold,
+// indented by hierarchy:
 //
 //   LevelUI
 //     Result

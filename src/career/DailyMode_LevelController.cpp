@@ -1,6 +1,7 @@
 #include "career/DailyMode_LevelController.h"
 
 #include "career/UI_DailyModeResult.h"
+#include "core/SoundSettings.h"
 
 DUSTLINE_COMPONENT(DailyMode_LevelController)
 
@@ -18,6 +19,7 @@ void DailyMode_LevelController::SpawnCar(const std::string& carTemplate) {
   if (car) Object::Destroy(car.Get());
   car = ContentLoader::InstantiateTemplate(carTemplate, &at, &facing, nullptr);
   if (!car) Log::Error("DailyMode_LevelController: no car template \"{}\"", carTemplate);
+  else BGSoundControll::SetupVolume();  // the new car's sounds follow the settings
 }
 
 void DailyMode_LevelController::ViewWindowResult(int result) {

@@ -5,6 +5,7 @@
 #include "platform/render.h"
 #include "platform/render/ScreenSettings.h"
 #include "platform/ui.h"
+#include "platform/vehicle/VehicleController.h"
 
 DUSTLINE_COMPONENT(BGSoundControll)
 DUSTLINE_COMPONENT(Settings)
@@ -43,6 +44,11 @@ void BGSoundControll::SetupVolume() {
   const float v = SoundVolume(), m = MusicVolume();
   if (BGSoundControll* bg = instance; bg && bg->bg_music) bg->bg_music->volume = m;
   if (Settings* window = Settings::instance; window && window->bg_music) window->bg_music->volume = m;
+  if (VehicleController* car = VehicleController::current.Get()) {
+    car->minEngineSoundVolume = 0.05f * v;
+    car->maxEngineSoundVolume = 0.85f * v;
+  }
+  VehicleController::soundMaxima = {.brake = 0.1f * v, .crash = 0.1f * v, .gearShift = 0.25f * v, .wind = 0.1f * v};
   if (AudioController* audio = AudioController::instance) audio->SetupVolume(v);
 }
 

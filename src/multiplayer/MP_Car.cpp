@@ -17,6 +17,7 @@
 #include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Nitro.h"
 #include "multiplayer/MP_Smiles.h"
+#include "multiplayer/MP_Sync.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/render.h"
 #include "run/StepInterpolation.h"
@@ -40,6 +41,11 @@ MP_Car::MP_Car() {
   RegisterMethod("SetupCarInvoke", [this] { SetupCarInvoke(); });
   RegisterMethod("SendSmileHello", [this] { SendSmileHello(); });
   RegisterMethod("SetCanSendSmile", [this] { SetCanSendSmile(); });
+  RegisterMethod("SetKinematicOff", [this] { SetKinematicOff(); });
+  // The bot's second hold; once its race began ToGame decides.
+  RegisterMethod("SetKinematicOn", [this] {
+    if (!isTime) SetKinematic(true);
+  });
 }
 
 void MP_Car::Update() {
@@ -59,6 +65,37 @@ void EnableDriving(GameObject* car, bool on) {
   if (auto* controller = car->GetComponent<VehicleController>()) controller->SetEnabled(on);
 }
 }  // namespace
+
+void MP_Car::Start() {
+  GameObject* point = GameObject::Create(gameObject->name + " projection");
+  point->transform->SetPosition(transform->Position());
+  carProjection = point->transform;
+  if (!Rooms::Get().InRoom()) {
+    // The showroom: nobody races this car.
+    if (view) {
+      view->onSerialize = nullptr;
+      BindView(nullptr);
+    }
+    SetKinematic(false);
+    return;
+  }
+  if (!IsLocal()) {
+    EnableDriving(gameObject, false);
+    SetKinematic(true);
+    return;
+  }
+  Invoke("SetKinematicOff", 1);
+}
+
+void MP_Car::OnDestroy() {
+  if (carProjection) Object::Destroy(carProjection->gameObject);
+  carProjection = nullptr;
+}
+
+void MP_Car::SetKinematicOff() {
+  SetKinematic(false);
+  if (isBot) Invoke("SetKinematicOn", 1);
+}
 
 void MP_Car::ToGame() {
   SetKinematic(!IsLocal());
@@ -172,11 +209,21 @@ void MP_Car::BindView(const std::shared_ptr<NetworkView>& bound) {
   // a frame smoother would put it back to its last step's pose before each step.
   if (!viewIsMine)
     if (auto* smoother = gameObject->GetComponent<StepInterpolation>()) smoother->SetEnabled(false);
+  sync = gameObject->GetComponent<MP_Sync>();
+  if (sync) {
+    sync->view = bound;
+    sync->steppedByCar = true;  // the car's frame step decides when it moves the car
+  }
   if (!bound) return;
   targetPosition = transform->Position();
   targetRotation = transform->Rotation();
   bound->onSerialize = [self = Ref<MP_Car>(this)](SerializeStream& stream) {
-    if (self) self->OnPhotonSerializeView(stream);
+    if (!self) return;
+    const int dropped = self->droppedStates;
+    self->OnPhotonSerializeView(stream);
+    // The sync's position comes after the car's state; a dropped tick carries none.
+    if (self->sync && self->droppedStates == dropped)
+      self->sync->OnPhotonSerializeView(stream, MP_Sync::ArrivalTime());
   };
 }
 
@@ -206,6 +253,7 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
     }
     return;
   }
+  m_networkPosition_Old = targetPosition;
   // The other device's state: read whole, checked, then applied.
   const auto position = stream.ReceiveNext<Vector3>();
   const auto rotation = stream.ReceiveNext<Quaternion>();
@@ -234,6 +282,23 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
     wheelsPoses.push_back(*pose);
     wheelsRotes.push_back(*turn);
   }
+  MoveProjection();
+}
+
+void MP_Car::MoveProjection() {
+  const MP_Scene* scene = MP_Scene::instance;
+  if (!carProjection || !scene || !scene->respawn_enemy) return;
+  const float lane = scene->respawn_enemy->Position().z;
+  const Vector3 from{m_networkPosition_Old.x, m_networkPosition_Old.y, lane};
+  const Vector3 to{targetPosition.x, targetPosition.y, lane};
+  // A new tick replaces the running glide where it stands.
+  Tween::Move("MoveMP", from, to, projectionSeconds)
+      .SetEase(Ease::Linear)
+      .OnUpdate([point = carProjection](Vector3 p) {
+        if (point) point->SetPosition(p);
+      })
+      .SetOwner(this);
+  projected = true;
 }
 
 std::vector<Transform*> MP_Car::WheelModels() const {
@@ -244,9 +309,19 @@ std::vector<Transform*> MP_Car::WheelModels() const {
 }
 
 void MP_Car::RemoteStep(float dt, bool inGame) {
-  if (IsLocal() || !hasTarget || !inGame) return;
+  if (IsLocal()) return;
+  if (!inGame) {
+    const MP_Scene* scene = MP_Scene::instance;
+    if (!scene || !scene->respawn_enemy) return;
+    if (sync) sync->Step(dt);  // the height the other car stands at
+    const Vector3 start = scene->respawn_enemy->Position();
+    transform->SetPosition(Vector3{start.x, transform->Position().y, start.z});
+    return;
+  }
+  if (!hasTarget) return;
   const float f = std::min(1.0f, dt * lerpSpeed);
-  const Vector3 p = Vector3::Lerp(transform->Position(), targetPosition, f);
+  const Vector3 goal = projected && carProjection ? carProjection->Position() : targetPosition;
+  const Vector3 p = Vector3::Lerp(transform->Position(), goal, f);
   const Quaternion r = Quaternion::Slerp(transform->Rotation(), targetRotation, f);
   transform->SetPositionAndRotation(p, r);
   const std::vector<Transform*> models = WheelModels();

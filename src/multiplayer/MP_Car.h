@@ -16,6 +16,7 @@ class ColorData;
 class DriverData;
 class EmojiData;
 class FlagData;
+class MP_Sync;
 class NetworkView;
 class Renderer;
 class SerializeStream;
@@ -53,6 +54,11 @@ class MP_Car : public Component {
   bool remoteDirtDrift = false;  // the other device's dirt-drift flag
   std::vector<Vector3> wheelsPoses;  // each wheel model's last received local pose
   std::vector<Quaternion> wheelsRotes;
+  // The copy closes on this point, which glides ("MoveMP", 0.25 s) from the
+  // previous received position to the last one, both in the copy's lane.
+  Ref<Transform> carProjection;
+  Vector3 m_networkPosition_Old;
+  static constexpr float projectionSeconds = 0.25f;
   // The wheel models in the vehicle controller's wheel order (null where a wheel has none).
   std::vector<Transform*> WheelModels() const;
   int droppedStates = 0;
@@ -63,8 +69,13 @@ class MP_Car : public Component {
   std::shared_ptr<NetworkView> view;
   // One tick of the state stream: position, rotation, dirt-drift flag.
   void OnPhotonSerializeView(SerializeStream& stream);
-  // A remote copy's frame step: parked before the race, toward the target in it.
+  // A remote copy's frame step. Before the race it waits at its lane's start
+  // (at the height its MP_Sync follows, when the car carries one); in it, it
+  // closes on the projection point by min(1, dt x lerpSpeed) of the gap.
   void RemoteStep(float deltaTime, bool inGame);
+  // The car's MP_Sync, when the template gives it one: its position rides
+  // after the car's state on the same view.
+  Ref<MP_Sync> sync;
 
   // --- the bot's driving rule ---
   // The pedal from a ray cast straight down: ground steeper than 60 degrees from
@@ -83,7 +94,14 @@ class MP_Car : public Component {
 
   MP_Car();
   void Describe(FieldVisitor& f) override;
+  // Car start: the projection point; outside a room (the showroom) the view
+  // goes and the body is free; a remote copy is held with its controller off;
+  // a car of this device is let go 1 s later (SetKinematicOff).
+  void Start() override;
+  void OnDestroy() override;
   void Update() override;
+  // Frees the body of a car driven here; a bot is held again 1 s later, until its race begins.
+  void SetKinematicOff();
 
   // The player's own race car: the pedals, the car screen and the camera follow it.
   void SetupAsPlayer();
@@ -142,4 +160,7 @@ class MP_Car : public Component {
 
  private:
   void SetupFlagInvoke();
+  // Starts "MoveMP" from the previous received position to the last one.
+  void MoveProjection();
+  bool projected = false;  // the projection point has been sent on its way
 };

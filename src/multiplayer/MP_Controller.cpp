@@ -13,6 +13,7 @@
 #include "core/EmojiData.h"
 #include "core/EmojiInfo.h"
 #include "core/PlayerInfo.h"
+#include "core/SoundSettings.h"
 #include "core/UpgradeData.h"
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Connect.h"
@@ -27,6 +28,7 @@
 #include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "rewards/AchievementSet.h"
@@ -38,7 +40,10 @@
 #include <cmath>
 #include <fmt/format.h>
 
-MP_Controller::MP_Controller() = default;
+MP_Controller::MP_Controller() {
+  RegisterMethod("SetKinematicMy", [this] { SetKinematicMy(); });
+  RegisterMethod("SetKinematicEnemy", [this] { SetKinematicEnemy(); });
+}
 
 MP_Controller::~MP_Controller() {
   if (instance.Get() == this) instance = nullptr;
@@ -358,6 +363,7 @@ void MP_Controller::ResetParams() {
   driver_My = nullptr;
   driver_Enemy = nullptr;
   driver_Wait = nullptr;
+  CancelInvoke("SetKinematicEnemy");
   // An advert finished in the menu must not pay the last race again.
   StopRewardAdvert();
   myTimeText.clear();
@@ -385,6 +391,7 @@ void MP_Controller::SpawnMyCar(GameObject* car) {
     car->transform->SetPositionAndRotation(respawn->Position(), respawn->Rotation());
   }
   if (CameraController::instance) CameraController::instance->Set();
+  BGSoundControll::SetupVolume();  // the new car's sounds follow the settings
 }
 
 std::string MP_Controller::SpawnBot(MP_Car* bot, const std::string& carName) {
@@ -460,6 +467,7 @@ GameObject* MP_Controller::SpawnMyCar() {
   SetupStrength(car_my_mp.Get(), name);
   if (CameraController::instance) CameraController::instance->car = made->transform;
   SpawnMyCar(made);
+  Invoke("SetKinematicMy", 0.5f);
   if (mp_Events && Rooms::Get().InRoom() && !Rooms::Get().IsMasterClient()) mp_Events->Send_Ready();
   timerSendSetup = 0;
   isTimerSendSetupCar = true;
@@ -514,6 +522,8 @@ GameObject* MP_Controller::SpawnBot() {
       rooms.SetRoomVisible(false);
       rooms.SetRoomOpen(false);
     }
+    CancelInvoke("SetKinematicEnemy");
+    Invoke("SetKinematicEnemy", 0.5f);
     if (mp_Events) {
       mp_Events->Send_StartTimer();
       AllData* data = AllData::Instance;
@@ -665,6 +675,26 @@ void MP_Controller::SpawnMyCarForWait() {
   car_my_mp_Wait->checkPoint = at ? const_cast<Transform*>(at) : nullptr;
   SetupStrength(car_my_mp_Wait.Get(), name);
   if (CameraController::instance) CameraController::instance->car = made->transform;
+  BGSoundControll::SetupVolume();
+  Invoke("SetKinematicMy", 1.5f);
+}
+
+void MP_Controller::SetKinematicMy() {
+  if (car_my_mp_Wait) car_my_mp_Wait->SetKinematic(true);
+}
+
+void MP_Controller::SetKinematicEnemy() {
+  // Once the race runs, ToGame holds and frees the cars.
+  if (state == MP_State::Game || state == MP_State::GameOver) return;
+  if (!car_enemy) {
+    Invoke("SetKinematicEnemy", 0.5f);
+    return;
+  }
+  if (auto* body = car_enemy->GetComponent<Rigidbody>()) {
+    body->SetVelocity(Vector3{});
+    body->SetAngularVelocity(Vector3{});
+    body->SetKinematic(true);
+  }
 }
 
 void MP_Controller::DisableWaitState() {

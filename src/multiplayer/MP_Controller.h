@@ -117,6 +117,11 @@ class MP_Controller : public Component, public RoomsListener {
   void EnableWaitState();
   void DisableWaitState();
   void SpawnMyCarForWait();
+  // Holds the wait car's body, when there is one (0.5 s after a race spawn, 1.5 s after the wait car's).
+  void SetKinematicMy();
+  // Stills and holds the opponent's car; without one it tries again every 0.5 s,
+  // until the race begins (0.5 s after the bot's spawn).
+  void SetKinematicEnemy();
 
   // --- the figures and the set-up events ---
   // Event 10 for the own side (playerID = the own actor id) or the opponent's

@@ -9,10 +9,11 @@ void MP_Sync::BindView(const std::shared_ptr<NetworkView>& bound) {
   view = bound;
   if (!bound) return;
   bound->onSerialize = [self = Ref<MP_Sync>(this)](SerializeStream& stream) {
-    // The relay stamps no send time, so a tick's time is when it arrives here.
-    if (self) self->OnPhotonSerializeView(stream, Time::timeAsDouble);
+    if (self) self->OnPhotonSerializeView(stream, ArrivalTime());
   };
 }
+
+double MP_Sync::ArrivalTime() { return Time::timeAsDouble; }
 
 void MP_Sync::OnPhotonSerializeView(SerializeStream& stream, double packetTime) {
   if (stream.IsWriting()) {
@@ -20,19 +21,23 @@ void MP_Sync::OnPhotonSerializeView(SerializeStream& stream, double packetTime) 
     return;
   }
   const auto received = stream.ReceiveNext<Vector3>();
-  if (!received || !std::isfinite(received->x) || !std::isfinite(received->y) || !std::isfinite(received->z)) return;
+  // Another device's number: not finite or absurdly far drops the tick.
+  auto sane = [](float c) { return std::isfinite(c) && std::fabs(c) <= 1e5f; };
+  if (!received || !sane(received->x) || !sane(received->y) || !sane(received->z)) return;
   currentTime = 0;
   positionAtLastPacket = transform->Position();
   realPosition = *received;
   lastPacketTime = currentPacketTime;
   currentPacketTime = packetTime;
+  hasPacket = true;
 }
 
 void MP_Sync::Update() {
-  if (view && !view->IsMine()) Step(Time::deltaTime);
+  if (view && !view->IsMine() && !steppedByCar) Step(Time::deltaTime);
 }
 
 void MP_Sync::Step(float dt) {
+  if (!hasPacket) return;
   timeToReachGoal = currentPacketTime - lastPacketTime;
   currentTime += dt;
   if (!(timeToReachGoal > 0) || !std::isfinite(timeToReachGoal)) {

@@ -25,17 +25,34 @@
 #include "platform/engine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 // --- drawing ---
 
 // Something drawn: a colour, and whether it takes touches.
+class Material;
+
+// A component beside a graphic that changes the material the graphic is drawn
+// with (a blur of what lies behind a window, a mask). Each enabled one on the
+// graphic's object is asked, in component order, every time the graphic is drawn.
+class IMaterialModifier {
+ public:
+  virtual ~IMaterialModifier() = default;
+  virtual Material* GetModifiedMaterial(Material* baseMaterial) = 0;
+};
+
 class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
+  std::shared_ptr<Material> material;  // none: the interface's default material
   void Describe(FieldVisitor& f) override;
+  // The material the graphic is drawn with: its own (or the default) through every
+  // enabled material modifier on its object. Headless, the screen read-out shows it.
+  Material* MaterialForRendering();
+  static Material& DefaultMaterial();
 };
 
 class Text : public Graphic {

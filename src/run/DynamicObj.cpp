@@ -18,7 +18,6 @@ void DynamicObj::SetPosition() {
 
 void DynamicObj::Restart() {
   if (gameObject->IsDestroyed()) return;
-  if (elevator) elevator->Restart();
   if (!r) {
     r = gameObject->GetComponent<Rigidbody>();
     p = transform->Position();
@@ -32,6 +31,8 @@ void DynamicObj::Restart() {
     body->SetPosition(p);
     body->SetRotation(Quaternion::Euler(rot));
     body->SetKinematic(kinematic);
+    // A move asked for earlier in this frame (a lift's ride) must not take it away again.
+    if (kinematic) body->MovePosition(p);
     if (!kinematic) {
       body->SetVelocity(Vector3{});
       body->SetAngularVelocity(Vector3{});
@@ -41,5 +42,8 @@ void DynamicObj::Restart() {
     transform->SetPosition(p);
     transform->SetEulerAngles(rot);
   }
+  // A lift re-arms from its start pose: put back first, its 0.1 s way down does
+  // not sweep through a car the respawn has just placed in its pit.
+  if (elevator) elevator->Restart();
   if (dc) dc->Restart();
 }

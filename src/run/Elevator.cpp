@@ -103,14 +103,18 @@ void Elevator::Restart() {
   if (border) border->SetActive(false);
   if (borderRight) borderRight->SetActive(false);
   const Vector3 from = transform->Position();
+  const Vector3 bottom{from.x, pos_Start.y, from.z};
   Ref<Elevator> self = this;
-  Tween::Move(TweenName(), from, Vector3{from.x, pos_Start.y, from.z}, 0.1f)
+  Tween::Move(TweenName(), from, bottom, 0.1f)
       .OnUpdate([self](Vector3 p) {
         if (self) self->Place(p);
       })
-      .OnComplete([self] {
+      .OnComplete([self, bottom] {
         if (!self) return;
-        self->pos_Start = self->transform->Position();
+        // The new base is where the way down ends. A kinematic lift reaches its last
+        // place only in the next physics step, so its transform still stands a step
+        // higher here; taken as the base, every later ride would end above the ledge.
+        self->pos_Start = bottom;
         self->posToMove = self->pos_Finish = self->pos_Start + Vector3{0, self->posY_Finish, 0};
       })
       .SetOwner(this);

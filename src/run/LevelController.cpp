@@ -8,6 +8,7 @@
 #include "core/CarSettings.h"
 #include "core/CarsList.h"
 #include "core/PlayerInfo.h"
+#include "core/SoundSettings.h"
 #include "core/stores/ProgressStore.h"
 #include "garage/PlayerInfoOffline.h"
 #include "online/ABController.h"
@@ -198,6 +199,7 @@ bool LevelController::SpawnCar(int index, Vector3 position, Quaternion rotation)
   car = spawned->GetComponentInChildren<VehicleRules>(true);
   if (!car) Log::Error("LevelController: car template {} has no vehicle controller", name);
   carTemplate = name;
+  BGSoundControll::SetupVolume();  // the new car's sounds follow the settings
   // A new car begins a new attempt.
   runEnd = RunEnd::None;
   resultShown = false;

@@ -57,15 +57,19 @@ TEST(CatalogueTest, ShippedLocationsNameShippedScenesAndCars) {
   }
 }
 
-// The catalogue and the location scenes are written by the career tool from
-// one description and the run's level scene; a change to either without
-// running the tool leaves stale content, which this catches.
-TEST(CatalogueTest, GeneratedCareerContentIsUpToDate) {
-  const std::string tool = SourceRoot() + "/tools/make_career.py";
-  ASSERT_TRUE(IsFile(tool));
+// The catalogue, the location scenes, the daily modes' content, the offer cars, the race content and
+// the multiplayer menu are written by tools from their descriptions and from shared templates (the
+// career's base car among them); a change to either side without rerunning the tool leaves stale
+// content, which this catches.
+TEST(CatalogueTest, GeneratedContentIsUpToDate) {
   if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
-  const int status = std::system(("python3 '" + tool + "' --check").c_str());
-  EXPECT_EQ(status, 0) << "run tools/make_career.py and commit what it writes";
+  for (const char* name : {"make_career", "make_daily_content", "make_offer_cars", "make_race_content",
+                           "make_mp_menu"}) {
+    const std::string tool = SourceRoot() + "/tools/" + name + ".py";
+    ASSERT_TRUE(IsFile(tool)) << tool;
+    const int status = std::system(("cd '" + SourceRoot() + "' && python3 '" + tool + "' --check").c_str());
+    EXPECT_EQ(status, 0) << "run tools/" << name << ".py and commit what it writes";
+  }
 }
 
 TEST(CatalogueTest, BrokenRecordsAreReportedAndLeftOut) {

@@ -10,6 +10,7 @@
 #include "platform/render/ScreenSettings.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,12 @@ struct SoundSettingsTest : ::testing::Test {
   float MusicVol() const { return bg->bg_music->volume; }
 };
 
-// The stored settings decide every volume: "Sounds" 0 silences the interface
-// whatever "SoundsVal" holds; music off plays at 0 and keeps its value.
+// The stored settings decide every volume: "Sounds" 0 silences the interface,
+// the player car's engine and every car's effects whatever "SoundsVal" holds;
+// music off plays at 0 and keeps its value.
 TEST_F(SoundSettingsTest, VolumesFollowTheStoredSettings) {
+  auto* car = GameObject::Create("Car")->AddComponent<VehicleController>();
+  car->SetAsCurrent();
   Engine::StepFrames(1);
   EXPECT_FLOAT_EQ(audio->Source("scream")->volume, 1.0f);  // SetupVolume at the music's start
   struct Case {
@@ -51,8 +55,11 @@ TEST_F(SoundSettingsTest, VolumesFollowTheStoredSettings) {
     float musicVal;
     float interface;
     float music;
+    float engineMin, engineMax, effects, gearShift;  // effects: brake, crash and wind
   };
-  const Case cases[] = {{0, 0.6f, 1, 1.0f, 0.0f, 1.0f}, {1, 0.6f, 1, 0.5f, 0.6f, 0.5f}, {1, 1.0f, 0, 0.8f, 1.0f, 0.0f}};
+  const Case cases[] = {{0, 0.6f, 1, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                        {1, 0.6f, 1, 0.5f, 0.6f, 0.5f, 0.03f, 0.51f, 0.06f, 0.15f},
+                        {1, 1.0f, 0, 0.8f, 1.0f, 0.0f, 0.05f, 0.85f, 0.1f, 0.25f}};
   for (const Case& c : cases) {
     SettingsStore::SetInt("Sounds", c.sounds);
     SettingsStore::SetFloat("SoundsVal", c.soundsVal);
@@ -61,6 +68,13 @@ TEST_F(SoundSettingsTest, VolumesFollowTheStoredSettings) {
     BGSoundControll::SetupVolume();
     EXPECT_FLOAT_EQ(Interface(), c.interface);
     EXPECT_FLOAT_EQ(MusicVol(), c.music);
+    EXPECT_FLOAT_EQ(car->minEngineSoundVolume, c.engineMin);
+    EXPECT_FLOAT_EQ(car->maxEngineSoundVolume, c.engineMax);
+    const VehicleSoundMaxima& most = VehicleController::soundMaxima;
+    EXPECT_FLOAT_EQ(most.brake, c.effects);
+    EXPECT_FLOAT_EQ(most.crash, c.effects);
+    EXPECT_FLOAT_EQ(most.wind, c.effects);
+    EXPECT_FLOAT_EQ(most.gearShift, c.gearShift);
   }
   EXPECT_FLOAT_EQ(SettingsStore::GetFloat("MusicVal", 0), 0.8f);
 }

@@ -1,10 +1,13 @@
-// The showroom's orbit camera and the loading screens' hints.
+// The showroom's orbit camera, the loading screens' hints, the turning
+// decoration and the blurred window backgrounds.
 
 #include "garage/MenAndWomenAutoRotate.h"
 #include "garage/SovetController.h"
+#include "garage/UIBlur.h"
 #include "garage/camMainMenu.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -93,6 +96,29 @@ TEST(ShowroomDecoration, TurnsByTheFirstFramesScaledDegreesEachStep) {
   turn->Start();
   for (int i = 0; i < 90; ++i) turn->FixedUpdate();
   EXPECT_NEAR(turn->transform->EulerAngles().y, 90.0f, 0.01f);
+}
+
+// A blurred background is drawn with one blur material, made at the first
+// enable and kept through later ones, whose strength follows `blurSize` each
+// frame, whatever material the image has; without the blur it draws as before.
+TEST(WindowBlur, TheBackgroundDrawsWithOneBlurMaterialFollowingItsSize) {
+  EngineWorld world;
+  GameObject* bg = GameObject::Create("bg");
+  auto* image = bg->AddComponent<Image>();
+  image->material = std::make_shared<Material>("own");
+  auto* blur = bg->AddComponent<UIBlur>();
+  Material* drawn = image->MaterialForRendering();
+  ASSERT_NE(drawn, image->material.get());
+  EXPECT_EQ(drawn->shader, UIBlur::kShader);
+  blur->blurSize = 8;
+  Engine::StepFrames(1);
+  EXPECT_FLOAT_EQ(drawn->GetFloat(UIBlur::kBlurProperty), 8.0f);
+
+  blur->SetEnabled(false);
+  EXPECT_EQ(image->MaterialForRendering(), image->material.get());
+  blur->SetEnabled(true);
+  EXPECT_EQ(image->MaterialForRendering(), drawn);
+  EXPECT_EQ(blur->GetModifiedMaterial(&Graphic::DefaultMaterial()), drawn);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Connect.h"
 #include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Sync.h"
 
 #include "platform/engine.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/rooms/ScriptedPeer.h"
 #include "rooms/RoomsServer.h"
 #include "run/CarSlip.h"
@@ -89,14 +91,137 @@ TEST_F(RaceCarsTest, TheOpponentsCarFollowsItsStreamInTheOpponentsLane) {
 
   controller->SetState(MP_Controller::MP_State::Game);
   const float before = remote->transform->Position().x;
+  const float goal = remote->carProjection->Position().x;  // gliding toward 40
   Engine::StepFrames(1);
   const float step = remote->transform->Position().x - before;
-  EXPECT_NEAR(step, std::min(1.0f, Time::deltaTime * 12) * (40 - before), 1e-3) << "12 x dt of the gap";
+  EXPECT_NEAR(step, std::min(1.0f, Time::deltaTime * 12) * (goal - before), 1e-3) << "12 x dt of the gap";
   ASSERT_TRUE(FramesUntil([&] { return std::fabs(remote->transform->Position().x - 40) < 0.01f; }));
 
   // The peer leaves: its car goes.
   peer.client->LeaveRoom();
   ASSERT_TRUE(FramesUntil([&] { return !controller->car_enemy; }));
+}
+
+// A copy made here for a view of the other device (the relay is not asked).
+MP_Car* MakeCopy(const char* templateName, std::shared_ptr<NetworkView>& view, int viewID) {
+  const Vector3 start{0, 1, 6};
+  GameObject* made = ContentLoader::InstantiateTemplate(templateName, &start, nullptr, nullptr);
+  auto* car = made ? made->GetComponent<MP_Car>() : nullptr;
+  if (!car) return nullptr;
+  view = std::make_shared<NetworkView>(viewID, 2, false, templateName, start, Quaternion{});
+  car->BindView(view);
+  Engine::StepFrames(1);  // the car starts
+  return car;
+}
+
+void Tick(NetworkView& view, std::vector<NetValue> values) {
+  SerializeStream stream(false, std::move(values));
+  view.onSerialize(stream);
+}
+
+// Each tick sends the projection point gliding ("MoveMP", 0.25 s, in the lane)
+// from the previous received position to the new one; in the race the copy
+// closes on that point, not on the received position, by 12 x dt of the gap.
+TEST_F(RaceCarsTest, TheCopyClosesOnAProjectionGlidingToEachTick) {
+  std::shared_ptr<NetworkView> view;
+  MP_Car* car = MakeCopy("Buggy", view, 2001);
+  ASSERT_TRUE(car && car->carProjection);
+  Transform* projection = car->carProjection;
+  Tick(*view, {Vector3{12, 3, -3}, Quaternion{}, false});
+  Engine::StepFrames(6);  // 0.1 s of the 0.25 s
+  EXPECT_NEAR(projection->Position().x, 12 * 0.4f, 0.81f) << "linear, within a frame";
+  EXPECT_EQ(projection->Position().z, 6) << "in the copy's lane";
+  EXPECT_EQ(car->transform->Position(), (Vector3{0, 1, 6})) << "the copy waits at its start";
+  Engine::StepFrames(12);
+  EXPECT_EQ(projection->Position(), (Vector3{12, 3, 6}));
+
+  car->ToGame();
+  Tick(*view, {Vector3{24, 3, -3}, Quaternion{}, false});
+  for (int frame = 0; frame < 3; ++frame) {
+    const float from = car->transform->Position().x;
+    const float goal = projection->Position().x;
+    Engine::StepFrames(1);
+    EXPECT_NEAR(car->transform->Position().x, from + 0.2f * (goal - from), 1e-3) << "frame " << frame;
+  }
+  // A tick in mid-glide starts the next glide at the previous received position.
+  Tick(*view, {Vector3{36, 3, -3}, Quaternion{}, false});
+  Engine::StepFrames(1);
+  EXPECT_NEAR(projection->Position().x, 24 + 12.0f / 15, 1e-3);
+  ASSERT_TRUE(FramesUntil([&] { return std::fabs(car->transform->Position().x - 36) < 0.01f; }));
+  EXPECT_NEAR(car->transform->Position().z, 6, 1e-4);
+}
+
+// A race car's MP_Sync rides on the car's view after the car's state: the owner
+// writes its position last; on a copy waiting at its start it gives the height
+// the other car stands at (never the origin before the first tick), while x and
+// z stay at the lane's start. A dropped tick moves nothing.
+TEST_F(RaceCarsTest, AWaitingCopyStandsAtTheOtherCarsHeight) {
+  ContentLoader::DefineTemplate("SyncBuggy", R"({"name": "SyncBuggy", "tag": "Player", "components": [
+    {"type": "MP_Car"}, {"type": "MP_Sync"}]})");
+  const Vector3 at{3, 2, 0};
+  GameObject* mine = ContentLoader::InstantiateTemplate("SyncBuggy", &at, nullptr, nullptr);
+  auto owned = std::make_shared<NetworkView>(1001, 1, true, "SyncBuggy", at, Quaternion{});
+  mine->GetComponent<MP_Car>()->BindView(owned);
+  SerializeStream written(true);
+  owned->onSerialize(written);
+  ASSERT_EQ(written.Count(), 4u);
+  EXPECT_EQ(std::get<Vector3>(written.Values().back()), at);
+
+  std::shared_ptr<NetworkView> view;
+  MP_Car* car = MakeCopy("SyncBuggy", view, 2002);
+  ASSERT_TRUE(car && car->sync);
+  Engine::StepFrames(5);
+  EXPECT_EQ(car->transform->Position(), (Vector3{0, 1, 6})) << "nothing to follow yet";
+  for (int i = 0; i < 3; ++i) {
+    Tick(*view, {Vector3{40, 0.5f, -3}, Quaternion{}, false, Vector3{40, 0.5f, -3}});
+    Engine::StepFrames(6);
+  }
+  Engine::StepFrames(6);
+  EXPECT_EQ(car->transform->Position(), (Vector3{0, 0.5f, 6}));
+  Tick(*view, {Vector3{std::nanf(""), 9, 0}, Quaternion{}, false, Vector3{40, 9, -3}});
+  Engine::StepFrames(12);
+  EXPECT_EQ(car->transform->Position(), (Vector3{0, 0.5f, 6})) << "the sync's part of a dropped tick";
+}
+
+// Before the race: the bot's body is let go 1 s after it starts and held again
+// 1 s later; the wait car is let go likewise and held at 1.5 s; the opponent's
+// car is stilled and held, retried every 0.5 s while missing, never in the race.
+TEST_F(RaceCarsTest, TheDelayedHoldsBeforeTheRace) {
+  ContentLoader::DefineTemplate("Buggy", R"({"name": "Buggy", "tag": "Player", "components": [
+    {"type": "Rigidbody"}, {"type": "MP_Car"}]})");
+  ASSERT_TRUE(controller->SpawnBot());
+  Rigidbody* bot = controller->car_enemy->GetComponent<Rigidbody>();
+  Rigidbody* own = controller->car_my->GetComponent<Rigidbody>();
+  ASSERT_TRUE(bot && own);
+  const std::pair<int, bool> botHeld[] = {{54, true}, {90, false}, {150, true}};  // frame, held
+  for (int frame = 0; const auto& [until, held] : botHeld) {
+    Engine::StepFrames(until - frame);
+    frame = until;
+    EXPECT_EQ(bot->isKinematic, held) << "frame " << until;
+  }
+  EXPECT_FALSE(own->isKinematic);
+
+  controller->SpawnMyCarForWait();
+  Rigidbody* wait = controller->car_my_Wait->GetComponent<Rigidbody>();
+  ASSERT_TRUE(wait && wait->isKinematic);
+  Engine::StepFrames(75);
+  EXPECT_FALSE(wait->isKinematic) << "1.25 s";
+  Engine::StepFrames(24);
+  EXPECT_TRUE(wait->isKinematic) << "1.65 s";
+
+  Ref<GameObject> enemy = controller->car_enemy;
+  controller->car_enemy = nullptr;
+  controller->SetKinematicEnemy();
+  bot->SetKinematic(false);
+  bot->SetVelocity({5, -3, 0});
+  controller->car_enemy = enemy;
+  Engine::StepFrames(31);
+  EXPECT_TRUE(bot->isKinematic) << "the retry found the car";
+  EXPECT_EQ(bot->Velocity(), Vector3{});
+  controller->state = MP_Controller::MP_State::Game;
+  bot->SetKinematic(false);
+  controller->SetKinematicEnemy();
+  EXPECT_FALSE(bot->isKinematic) << "in the race";
 }
 
 // A malformed tick drops whole; the last good target stays.

@@ -5,6 +5,7 @@
 #include "multiplayer/MP_Checkpoint.h"
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/MP_Scene.h"
+#include "multiplayer/MP_Sync.h"
 #include "multiplayer/MP_UI.h"
 
 #include "core/AllData.h"
@@ -152,6 +153,7 @@ TEST(RaceCarTemplates, EveryCatalogueCarLoads) {
     EXPECT_TRUE(errors.empty()) << c->displayName << ": " << (errors.empty() ? "" : errors.front());
     EXPECT_EQ(car->tag, "Player");
     EXPECT_TRUE(car->GetComponent<MP_Car>()) << c->displayName;
+    EXPECT_TRUE(car->GetComponent<MP_Sync>()) << c->displayName;
   }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "career/LocationRunJob.h"
+#include "run/CollisionController.h"
+#include "run/Dynamic_Platform.h"
 #include "run/Elevator.h"
 #include "run/LevelController.h"
 #include "run/MoneyObj.h"
@@ -85,10 +87,62 @@ TEST(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
   ASSERT_NE(VehicleRules::instance, nullptr);
   EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);  // out onto the ledge
   EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  const float top = lift->transform->Position().y;
   LevelController::instance->RestartGame();
   Engine::RunSeconds(8);
+  EXPECT_NEAR(lift->transform->Position().y, top, 0.01f);  // the same ride again: up to the ledge, no higher
   EXPECT_EQ(lift->rides, 2);
   EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);
+  EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
+  EXPECT_FALSE(LevelController::instance->IsRunEnded());
+  Engine::SetInputHook({});
+  ProgressStore::DeleteAll();
+}
+
+// Further on, Location_2_1 crosses a narrow bridge over a ravine: the car's
+// collision spheres go off on the deck and come back once the car has left it.
+TEST(LevelPropsScene, BridgeTakesTheSpheresOffOnItsDeck) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_2_1"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  auto carPast = [](float x) {
+    return [x] { return VehicleRules::instance && VehicleRules::instance->transform->Position().x > x; };
+  };
+  ASSERT_TRUE(Engine::RunUntil(carPast(150), 20));
+  CollisionController* spheres = VehicleRules::instance->GetComponentInChildren<CollisionController>(true);
+  ASSERT_TRUE(spheres && spheres->s1 && spheres->s2);
+  EXPECT_TRUE(spheres->s1->ActiveSelf());
+  ASSERT_TRUE(Engine::RunUntil(carPast(163), 5));
+  EXPECT_FALSE(spheres->s1->ActiveSelf());
+  EXPECT_FALSE(spheres->s2->ActiveSelf());
+  ASSERT_TRUE(Engine::RunUntil(carPast(180), 5));
+  EXPECT_TRUE(spheres->s1->ActiveSelf());
+  EXPECT_TRUE(spheres->s2->ActiveSelf());
+  EXPECT_FALSE(LevelController::instance->IsRunEnded());
+  Engine::SetInputHook({});
+  ProgressStore::DeleteAll();
+}
+
+// Location_2_3 starts in a walled pocket whose floor is a rising platform: the
+// car drives on, rides up to the ledge on it and drives off, free again.
+TEST(LevelPropsScene, StartPlatformCarriesTheCarUpToTheLedge) {
+  EngineWorld world;
+  ProgressStore::DeleteAll();
+  ASSERT_TRUE(SceneManager::LoadScene("Location_2_3"));
+  Engine::StepFrames(1);
+  Engine::SetInputHook(RunJob::DriveStep);
+  Dynamic_Platform* platform = Object::FindObjectOfType<Dynamic_Platform>();
+  ASSERT_NE(platform, nullptr);
+  const float bottom = platform->transform->Position().y;
+  Engine::RunSeconds(1);
+  ASSERT_NE(VehicleRules::instance, nullptr);
+  EXPECT_EQ(VehicleRules::instance->transform->Parent(), platform->transform);  // on board
+  ASSERT_TRUE(Engine::RunUntil([&] { return VehicleRules::instance->transform->Position().x > 8; }, 6));
+  EXPECT_NEAR(platform->transform->Position().y, platform->pos_Finish.y, 1e-3);
+  EXPECT_NEAR(platform->pos_Finish.y - bottom, 5, 1e-3);
+  EXPECT_EQ(VehicleRules::instance->transform->Parent(), nullptr);  // let go on leaving
   EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
   EXPECT_FALSE(LevelController::instance->IsRunEnded());
   Engine::SetInputHook({});

@@ -8,11 +8,16 @@
 #include "platform/render.h"
 #include "platform/vehicle.h"
 #include "run/CheckPoint.h"
+#include "run/CollisionController.h"
 #include "run/DestController.h"
 #include "run/Dynamic_Jump.h"
 #include "run/Dynamic_Platform.h"
 #include "run/DynamicObj.h"
+#include "run/Dynamic_Bridge.h"
 #include "run/Elevator.h"
+#include "run/FuelController.h"
+#include "run/KeyObj.h"
+#include "run/MoneyObj.h"
 #include "run/FlagCarController.h"
 #include "run/GenarationLevel.h"
 #include "run/HeadController.h"
@@ -257,6 +262,86 @@ TEST_F(PropsTest, PumpkinsCountOnceAndSave) {
   Ref<GameObject> part = burst;
   Engine::RunSeconds(2.1);
   EXPECT_FALSE(part);
+}
+
+// The car's collision spheres are kinematic bodies, so the bridge's ends see them
+// as they move. A sphere swept along a row of level props meets only the bridge
+// start: no coin, key, can, pickup, pumpkin, checkpoint, pad or lift takes it for
+// the car, and it pushes no loose crate.
+TEST_F(PropsTest, CollisionSpheresMeetOnlyTheBridge) {
+  Box("Floor", Vector3{0, -1, 0}, true, Vector3{200, 1, 20});
+  GameObject* car = Object::Instantiate("MiJCar", Vector3{-20, 1, 0}, Quaternion::Euler(0, 90, 0));
+  ASSERT_NE(car, nullptr);
+  CollisionController* spheres = car->GetComponentInChildren<CollisionController>(true);
+  ASSERT_TRUE(spheres && spheres->s1 && spheres->s2);
+  for (const Ref<GameObject>& s : {spheres->s1, spheres->s2}) {
+    const Rigidbody* body = s->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr) << s->name;
+    EXPECT_TRUE(body->isKinematic) << s->name;
+  }
+  Engine::RunSeconds(2);  // the car settles on the floor; its own spheres push it nowhere
+  Rigidbody* carBody = car->GetComponent<Rigidbody>();
+  EXPECT_LT(carBody->Velocity().Magnitude(), 0.05f);
+  const float carX = carBody->Position().x;
+
+  auto trigger = [](const char* name, float x) {
+    GameObject* go = GameObject::Create(name);
+    go->transform->SetPosition(Vector3{x, 1, 0});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = Vector3{1, 4, 4};
+    box->SetTrigger(true);
+    return go;
+  };
+  auto* coin = trigger("Coin", 4)->AddComponent<MoneyObj>();
+  GameObject* key = trigger("Key", 6);
+  key->AddComponent<KeyObj>();
+  trigger("Fuel", 8)->AddComponent<FuelController>();
+  auto* pickup = trigger("Pickup", 10)->AddComponent<DestController>();
+  pickup->isTrigger = true;
+  auto* pumpkin = trigger("Pumpkin", 12)->AddComponent<PumpkinController>();
+  auto* gate = trigger("CheckPoint", 14)->AddComponent<CheckPoint>();
+  gate->active = true;
+  auto* pad = trigger("JumpPad", 16)->AddComponent<Dynamic_Jump>();
+  pad->force = 1000;
+  Rigidbody* liftBody = Box("Lift", Vector3{18, 0, 0}, true);
+  GameObject* sensor = trigger("Sensor", 18);
+  sensor->transform->SetParent(liftBody->transform, true);
+  auto* lift = liftBody->gameObject->AddComponent<Elevator>();
+  lift->posY_Finish = 4;
+  Rigidbody* crate = Box("Crate", Vector3{21, 0.5f, 0}, false, Vector3{1, 1, 1});
+  auto* solid = Box("SolidCrate", Vector3{24, 0.75f, 0}, true, Vector3{1, 1, 1})->gameObject->AddComponent<DestController>();
+  trigger("BridgeStart", 28)->AddComponent<Dynamic_Bridge>()->isStart = true;
+  car->GetComponent<VehicleRules>()->fuel = 3;
+  Engine::RunSeconds(1);  // the crate settles
+  const Vector3 crateAt = crate->Position();
+  const int burstsBefore = DestController::bursts, pickupsBefore = DestController::pickups;
+
+  // The first sphere on its own, away from the car, swept along the row at walking pace.
+  GameObject* sphere = spheres->s1.Get();
+  Object::Destroy(spheres);
+  Engine::StepFrames(1);
+  for (float x = 0; x <= 26; x += 0.05f) {
+    sphere->transform->SetPosition(Vector3{x, 1, 0});
+    Engine::StepFrames(1);
+  }
+  EXPECT_TRUE(coin->isActive);
+  EXPECT_TRUE(key->ActiveSelf());
+  EXPECT_LE(car->GetComponent<VehicleRules>()->fuel, 3);  // not filled up
+  EXPECT_EQ(DestController::pickups, pickupsBefore);
+  EXPECT_EQ(DestController::bursts, burstsBefore);
+  EXPECT_FALSE(pumpkin->collected);
+  EXPECT_TRUE(gate->active);
+  EXPECT_EQ(pad->launches, 0);
+  EXPECT_FALSE(lift->isTriggerEnter);
+  EXPECT_NEAR((crate->Position() - crateAt).Magnitude(), 0, 1e-3);
+  EXPECT_FALSE(solid->credited);
+  EXPECT_NEAR(carBody->Position().x, carX, 0.01f);
+  EXPECT_TRUE(sphere->ActiveSelf());
+  for (float x = 26; x <= 29 && sphere->ActiveSelf(); x += 0.05f) {
+    sphere->transform->SetPosition(Vector3{x, 1, 0});
+    Engine::StepFrames(1);
+  }
+  EXPECT_FALSE(sphere->ActiveSelf());  // the bridge start took it off
 }
 
 TEST_F(PropsTest, HeadHitsOnGatesAndLiftsAreNoCrashButABlocksGroundIs) {

@@ -230,8 +230,15 @@ void PhysicsBody::SetPose(Vector3 position, Quaternion rotation) {
   CaptureHeldPose();
   if (inWorld) {
     world.Dynamics().updateSingleAabb(object.get());
-    if (kind == Kind::Static) WakeTouching();
-    else object->activate(true);
+    if (kind == Kind::Static) {
+      WakeTouching();
+      // A trigger carried by a body (a lift's sensor, a car's kinematic sphere) is no
+      // scenery: once it moves it stays awake, so Bullet also tests it against the
+      // sleeping scenery and the fixed triggers it passes through.
+      if (info.moves) object->activate(true);
+    } else {
+      object->activate(true);
+    }
   }
 }
 

@@ -2,11 +2,34 @@
 
 #include "platform/ui.h"
 
+#include "platform/render.h"
+
 #include <cmath>
 
 void Graphic::Describe(FieldVisitor& f) {
   f("color", color);
   f("raycastTarget", raycastTarget);
+}
+
+Material& Graphic::DefaultMaterial() {
+  static Material ui = [] {
+    Material m("Default UI Material");
+    m.shader = "UI/Default";
+    return m;
+  }();
+  return ui;
+}
+
+Material* Graphic::MaterialForRendering() {
+  Material* m = material ? material.get() : &DefaultMaterial();
+  if (!gameObject) return m;
+  for (Component* c : gameObject->GetComponents<Component>()) {
+    auto* modifier = dynamic_cast<IMaterialModifier*>(c);
+    if (modifier == nullptr || !c->IsActiveAndEnabled()) continue;
+    // A modifier that answers nothing leaves the material as it was.
+    if (Material* changed = modifier->GetModifiedMaterial(m)) m = changed;
+  }
+  return m;
 }
 
 void Text::Describe(FieldVisitor& f) {

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleWheel.h"
 
@@ -16,7 +17,10 @@
 #include <cmath>
 
 DUSTLINE_COMPONENT(VehicleController)
-DUSTLINE_ON_ENGINE_RESET([] { VehicleController::current.Reset(); });
+DUSTLINE_ON_ENGINE_RESET([] {
+  VehicleController::current.Reset();
+  VehicleController::soundMaxima = {};
+});
 
 namespace {
 constexpr float kSpeedTaper = 5.0f;       // km/h below the top speed where the drive fades out
@@ -44,6 +48,10 @@ void VehicleController::Describe(FieldVisitor& f) {
   f("maxSteerAngle", maxSteerAngle);
   f("canControl", canControl);
   f("engineRunning", engineRunning);
+  f("minEngineSoundVolume", minEngineSoundVolume);
+  f("maxEngineSoundVolume", maxEngineSoundVolume);
+  f("engineSoundClip", engineSoundClip);
+  f("gearShiftClip", gearShiftClip);
   f("chassis", chassis);
   f("rigid", rigid);
   f("COM", COM);
@@ -76,6 +84,29 @@ void VehicleController::Awake() {
   if (!cameraSettings) cameraSettings = Ref<VehicleCamera>(GetComponentInChildren<VehicleCamera>(true));
   if (gearRatios.empty()) gearRatios = {1.0f};
   engineRPM = minEngineRPM;
+  if (!engineSource && !engineSoundClip.empty())
+    engineSource = Ref<AudioSource>(MakeSource("as_engine", engineSoundClip, true));
+  if (!gearShiftSource && !gearShiftClip.empty())
+    gearShiftSource = Ref<AudioSource>(MakeSource("as_gear", gearShiftClip, false));
+}
+
+AudioSource* VehicleController::MakeSource(const char* name, const std::string& clip, bool loop) {
+  GameObject* holder = GameObject::Create(name, transform);
+  auto* source = holder->AddComponent<AudioSource>();
+  source->clip = clip;
+  source->loop = loop;
+  source->volume = 0;
+  return source;
+}
+
+AudioSource* VehicleController::EngineSource() const { return engineSource.Get(); }
+AudioSource* VehicleController::GearShiftSource() const { return gearShiftSource.Get(); }
+
+void VehicleController::PlayGearShift() {
+  AudioSource* s = gearShiftSource.Get();
+  if (!s) return;
+  s->volume = std::isfinite(soundMaxima.gearShift) ? Mathf::Clamp01(soundMaxima.gearShift) : 0.0f;
+  s->PlayOneShot(gearShiftClip);
 }
 
 void VehicleController::OnEnable() {}
@@ -181,7 +212,16 @@ void VehicleController::StepSounds() {
   float range = std::max(1.0f, maxEngineRPM - minEngineRPM);
   float share = Mathf::Clamp01((engineRPM - minEngineRPM) / range);
   engineSoundPitch = engineRunning ? 0.8f + 1.2f * share : 0.0f;
-  engineSoundVolume = engineRunning ? 0.3f + 0.7f * throttle : 0.0f;
+  // Louder with the throttle, always inside the car's range (whichever way round it is given).
+  const float low = std::isfinite(minEngineSoundVolume) ? minEngineSoundVolume : 0.0f;
+  const float high = std::isfinite(maxEngineSoundVolume) ? maxEngineSoundVolume : low;
+  engineSoundVolume = engineRunning ? Mathf::Clamp01(Mathf::Lerp(low, high, Mathf::Clamp01(throttle))) : 0.0f;
+  if (AudioSource* engine = engineSource.Get()) {
+    engine->volume = engineSoundVolume;
+    engine->pitch = engineSoundPitch;
+    if (engineRunning && !engine->IsPlaying()) engine->Play();
+    else if (!engineRunning && engine->IsPlaying()) engine->Stop();
+  }
 }
 
 void VehicleController::StepVisuals() {
@@ -225,10 +265,12 @@ void VehicleController::FixedUpdate() {
       ++currentGear;
       changingGear = true;
       shiftTimer = shiftTime;
+      PlayGearShift();
     } else if (currentGear > 0 && engineRPM < minEngineRPM + range * kShiftDownShare) {
       --currentGear;
       changingGear = true;
       shiftTimer = shiftTime;
+      PlayGearShift();
     }
   }
   if (reversing) currentGear = 0;

@@ -15,11 +15,16 @@
 #include <string_view>
 #include <vector>
 
+class AudioSource;
 class GameObject;
 class Rigidbody;
 class Transform;
 class VehicleCamera;
 class VehicleWheel;
+
+struct VehicleSoundMaxima {
+  float brake = 0.1f, crash = 0.1f, gearShift = 0.25f, wind = 0.1f;
+};
 
 class VehicleController : public Component {
  public:
@@ -51,6 +56,20 @@ class VehicleController : public Component {
   float maxSteerAngle = 30;
   bool canControl = true;
   bool engineRunning = true;
+
+  // --- sounds ---
+  // The engine is heard from the minimum at idle to the maximum at full throttle;
+  // the game's sound setting scales the range of the player's car.
+  float minEngineSoundVolume = 0.05f;
+  float maxEngineSoundVolume = 0.85f;
+  std::string engineSoundClip;  // the engine's loop, "" for none (designer field)
+  std::string gearShiftClip;    // played once at each gear change, "" for none (designer field)
+  // The loudest that the brake, crash, gear-shift and wind sounds of every car
+  // play; the game's sound setting scales them.
+  static inline VehicleSoundMaxima soundMaxima;
+  // The sources made at wake for the two clips (null without a clip).
+  AudioSource* EngineSource() const;
+  AudioSource* GearShiftSource() const;
 
   // --- the car ---
   Ref<GameObject> chassis;
@@ -107,8 +126,11 @@ class VehicleController : public Component {
   // The list to change: a frame still running the old one keeps its own.
   std::vector<Step>& EditSteps();
   float ForwardSpeed() const;  // km/h along the car's forward, signed
+  AudioSource* MakeSource(const char* name, const std::string& clip, bool loop);
+  void PlayGearShift();
 
   // Shared with the frame that runs it, so a frame costs no copy of the list.
   std::shared_ptr<std::vector<Step>> steps;
   float shiftTimer = 0;
+  Ref<AudioSource> engineSource, gearShiftSource;
 };

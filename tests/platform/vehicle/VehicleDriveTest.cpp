@@ -1,9 +1,12 @@
 // The test car on the physics test ground: it speeds up to and never past its top
 // speed, brakes to a stop, climbs the 20 degree slope, flies off the ramp and lands on
 // its wheels, rests on its roof when dropped upside down, and keeps its depth and yaw
-// through all of it. Two identical drives end in identical poses.
+// through all of it. Two identical drives end in identical poses. Its engine and
+// gear changes are heard at the volumes the game gives them.
 
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/render/AudioLog.h"
 #include "platform/vehicle.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +121,48 @@ TEST_F(Drive, AParkedCarStaysParked) {
   Vector3 p = body->Position();
   Run(10.0);
   EXPECT_LT(Vector3::Distance(p, body->Position()), 0.01f);
+}
+
+// The engine stays inside the car's volume range from idle to full throttle, and
+// every gear change is heard once, at the gear-shift maximum of the moment.
+TEST_F(Drive, EngineAndGearChangesAreHeardAtTheGivenVolumes) {
+  Spawn({-50, 1, 0});
+  car->minEngineSoundVolume = 0.03f;
+  car->maxEngineSoundVolume = 0.51f;
+  VehicleController::soundMaxima.gearShift = 0.15f;
+  Run(1.0);
+  AudioSource* engine = car->EngineSource();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(car->GearShiftSource(), nullptr);
+  EXPECT_TRUE(engine->IsPlaying());
+  EXPECT_FLOAT_EQ(engine->volume, 0.03f);  // idling
+
+  AudioLog::Clear();
+  int changes = 0, gear = car->currentGear;
+  float loudest = 0;
+  Run(8.0, [&] {
+    car->throttleInput = 1;
+    if (car->currentGear != gear) ++changes;
+    gear = car->currentGear;
+    loudest = std::max(loudest, engine->volume);
+    EXPECT_GE(engine->volume, 0.03f - 1e-6f);
+    EXPECT_LE(engine->volume, 0.51f + 1e-6f);
+  });
+  if (car->currentGear != gear) ++changes;  // in the last frame
+  EXPECT_FLOAT_EQ(loudest, 0.51f);
+  int shifts = 0;
+  for (const AudioLogEntry& e : AudioLog::Entries()) {
+    if (e.clip != "gear_shift") continue;
+    ++shifts;
+    EXPECT_FLOAT_EQ(e.volume, 0.15f);
+  }
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(shifts, changes);
+
+  car->engineRunning = false;
+  Run(0.1);
+  EXPECT_FLOAT_EQ(engine->volume, 0.0f);
+  EXPECT_FALSE(engine->IsPlaying());
 }
 
 TEST(DriveInPlane, TwoKilometresEndAtTheDepthAndYawTheyStartedWith) {
