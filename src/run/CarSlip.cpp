@@ -67,7 +67,7 @@ void CarSlip::Start() {
   } else {
     Log::Warning("CarSlip on {}: no wheel holder, the dirt wobble is off", gameObject->name);
   }
-  if (rb && !IsInert()) rb->SetConstraints(groundLocks);
+  if (rb && !IsInert()) rb->SetConstraints(rb->constraints | groundLocks);
   const bool inRoom = Rooms::IsInstalled() && Rooms::Get().InRoom();
   if ((mpCar && mpCar->hasNetworkView && mpCar->viewIsMine) || !inRoom) {
     isInterpoaltionControl = true;
@@ -115,7 +115,7 @@ void CarSlip::FixedUpdate() {
   if (carController)
     for (const Ref<VehicleWheel>& wheel : carController->wheels)
       if (wheel && wheel->IsGrounded()) isFly = false;
-  const int locks = isFly ? airLocks : groundLocks;
+  const int locks = LocksFor(rb->constraints, isFly);
   // Set only on a change: setting the locks takes the held pose again.
   if (rb->constraints != locks) rb->SetConstraints(locks);
   if (isFly) return;

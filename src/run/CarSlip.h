@@ -55,8 +55,13 @@ class CarSlip : public Component {
 
   // The body's locks: depth and yaw always, roll too in the air. The body's
   // axes are world axes; the car runs along +x, so its roll is the turn about x.
+  // Locks others put on (the showroom's hold) are kept.
   static constexpr int groundLocks = (1 << 3) | (1 << 5);
-  static constexpr int airLocks = groundLocks | (1 << 4);
+  static constexpr int rollLock = 1 << 4;
+  static constexpr int airLocks = groundLocks | rollLock;
+  static int LocksFor(int current, bool inAir) {
+    return inAir ? current | airLocks : (current & ~rollLock) | groundLocks;
+  }
 
   void Start() override;
   void FixedUpdate() override;
