@@ -7,6 +7,7 @@
 #include "platform/engine/ObjectQueries.h"
 #include "platform/engine/Time.h"
 #include "platform/log.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render.h"
@@ -29,6 +30,24 @@ constexpr float kForwardAbove = -3.0f;    // km/h: the gas pedal leaves reverse 
 constexpr float kShiftUpShare = 0.9f;     // of the rpm range
 constexpr float kShiftDownShare = 0.3f;
 constexpr float kRpmFollowRate = 8.0f;    // per second
+constexpr float kSoundStopShare = 0.8f;   // a loop started at its speed stops below this share of it
+constexpr float kBrakeHeardFrom = 0.05f;  // of the pedal
+
+// A volume or maximum as a sound plays it: 0..1, 0 for a broken value.
+float Audible(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+// `value` as a share of `full`: 0..1, 1 for a full of 0 or less (the sound at once at its loudest).
+float ShareOf(float value, float full) {
+  if (!std::isfinite(value)) return 0;
+  if (!(full > 0)) return 1;
+  return Mathf::Clamp01(value / full);
+}
+// Keeps a loop playing while `on`, at `volume`.
+void Loop(AudioSource* s, bool on, float volume) {
+  if (!s) return;
+  s->volume = on ? volume : 0.0f;
+  if (on && !s->IsPlaying()) s->Play();
+  else if (!on && s->IsPlaying()) s->Stop();
+}
 }  // namespace
 
 VehicleController::VehicleController() { AddOwnSteps(); }
@@ -52,6 +71,16 @@ void VehicleController::Describe(FieldVisitor& f) {
   f("maxEngineSoundVolume", maxEngineSoundVolume);
   f("engineSoundClip", engineSoundClip);
   f("gearShiftClip", gearShiftClip);
+  f("brakeSoundClip", brakeSoundClip);
+  f("crashSoundClip", crashSoundClip);
+  f("windSoundClip", windSoundClip);
+  f("brakeSoundMinSpeed", brakeSoundMinSpeed);
+  f("brakeSoundFullSpeed", brakeSoundFullSpeed);
+  f("crashSoundMinImpact", crashSoundMinImpact);
+  f("crashSoundFullImpact", crashSoundFullImpact);
+  f("crashSoundCooldown", crashSoundCooldown);
+  f("windSoundMinSpeed", windSoundMinSpeed);
+  f("windSoundFullSpeed", windSoundFullSpeed);
   f("chassis", chassis);
   f("rigid", rigid);
   f("COM", COM);
@@ -88,6 +117,12 @@ void VehicleController::Awake() {
     engineSource = Ref<AudioSource>(MakeSource("as_engine", engineSoundClip, true));
   if (!gearShiftSource && !gearShiftClip.empty())
     gearShiftSource = Ref<AudioSource>(MakeSource("as_gear", gearShiftClip, false));
+  if (!brakeSource && !brakeSoundClip.empty())
+    brakeSource = Ref<AudioSource>(MakeSource("as_brake", brakeSoundClip, true));
+  if (!crashSource && !crashSoundClip.empty())
+    crashSource = Ref<AudioSource>(MakeSource("as_crash", crashSoundClip, false));
+  if (!windSource && !windSoundClip.empty())
+    windSource = Ref<AudioSource>(MakeSource("as_wind", windSoundClip, true));
 }
 
 AudioSource* VehicleController::MakeSource(const char* name, const std::string& clip, bool loop) {
@@ -101,12 +136,49 @@ AudioSource* VehicleController::MakeSource(const char* name, const std::string& 
 
 AudioSource* VehicleController::EngineSource() const { return engineSource.Get(); }
 AudioSource* VehicleController::GearShiftSource() const { return gearShiftSource.Get(); }
+AudioSource* VehicleController::BrakeSource() const { return brakeSource.Get(); }
+AudioSource* VehicleController::CrashSource() const { return crashSource.Get(); }
+AudioSource* VehicleController::WindSource() const { return windSource.Get(); }
 
 void VehicleController::PlayGearShift() {
   AudioSource* s = gearShiftSource.Get();
   if (!s) return;
-  s->volume = std::isfinite(soundMaxima.gearShift) ? Mathf::Clamp01(soundMaxima.gearShift) : 0.0f;
+  s->volume = Audible(soundMaxima.gearShift);
   s->PlayOneShot(gearShiftClip);
+}
+
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+  AudioSource* s = crashSource.Get();
+  if (!s) return;
+  Rigidbody* own = rigid.Get();
+  if (own && collision.rigidbody == own) return;  // one part of the car against another
+  // How fast the two met along the contact: a scrape along the ground is no crash.
+  float impact = 0;
+  for (const ContactPoint& cp : collision.contacts)
+    impact = std::max(impact, std::fabs(Vector3::Dot(collision.relativeVelocity, cp.normal)));
+  if (collision.contacts.empty()) impact = collision.relativeVelocity.Magnitude();
+  if (!std::isfinite(impact) || !(impact >= crashSoundMinImpact)) return;
+  const double now = Time::fixedTimeAsDouble;
+  const float cooldown = std::isfinite(crashSoundCooldown) ? std::max(0.0f, crashSoundCooldown) : 0.0f;
+  if (now >= lastCrashTime && now - lastCrashTime < cooldown) return;
+  lastCrashTime = now;
+  s->volume = Audible(soundMaxima.crash) * ShareOf(impact, crashSoundFullImpact);
+  s->PlayOneShot(crashSoundClip);
+}
+
+void VehicleController::StepEffectSounds() {
+  // The skid: braking (or the handbrake) at speed with a wheel on the ground.
+  const float braking = std::max(brake, canControl ? handbrakeInput : 0.0f);
+  const bool skidding = braking >= kBrakeHeardFrom && GroundedWheelCount() > 0;
+  const bool skidOn = skidding && (speed >= brakeSoundMinSpeed ||
+                                   (brakeSource && brakeSource->IsPlaying() && speed >= brakeSoundMinSpeed * kSoundStopShare));
+  brakeSoundVolume = skidOn ? Audible(soundMaxima.brake) * braking * ShareOf(speed, brakeSoundFullSpeed) : 0.0f;
+  Loop(brakeSource.Get(), skidOn, brakeSoundVolume);
+
+  const bool windOn = speed >= windSoundMinSpeed ||
+                      (windSource && windSource->IsPlaying() && speed >= windSoundMinSpeed * kSoundStopShare);
+  windSoundVolume = windOn ? Audible(soundMaxima.wind) * ShareOf(speed, windSoundFullSpeed) : 0.0f;
+  Loop(windSource.Get(), windOn, windSoundVolume);
 }
 
 void VehicleController::OnEnable() {}
@@ -222,6 +294,7 @@ void VehicleController::StepSounds() {
     if (engineRunning && !engine->IsPlaying()) engine->Play();
     else if (!engineRunning && engine->IsPlaying()) engine->Stop();
   }
+  StepEffectSounds();
 }
 
 void VehicleController::StepVisuals() {

@@ -64,12 +64,33 @@ class VehicleController : public Component {
   float maxEngineSoundVolume = 0.85f;
   std::string engineSoundClip;  // the engine's loop, "" for none (designer field)
   std::string gearShiftClip;    // played once at each gear change, "" for none (designer field)
+  // Designer fields; a clip "" means the car makes no such sound.
+  std::string brakeSoundClip;  // the skid loop while braking at speed with a wheel on the ground
+  std::string crashSoundClip;  // played once at a hard hit of the body
+  std::string windSoundClip;   // the loop heard from a speed on, louder the faster the car goes
+  // Braking is heard from brakeSoundMinSpeed (km/h) on; a full brake at brakeSoundFullSpeed
+  // or faster plays at the brake maximum, less braking or less speed softer.
+  float brakeSoundMinSpeed = 15;
+  float brakeSoundFullSpeed = 60;
+  // A hit closing at crashSoundMinImpact (m/s, along the contact) or faster is heard, at
+  // the crash maximum from crashSoundFullImpact on; after one, the body is silent for
+  // crashSoundCooldown seconds so a bumping or resting contact does not repeat it.
+  float crashSoundMinImpact = 4;
+  float crashSoundFullImpact = 12;
+  float crashSoundCooldown = 0.5f;
+  // The wind is heard from windSoundMinSpeed (km/h) on, at the wind maximum from
+  // windSoundFullSpeed on.
+  float windSoundMinSpeed = 30;
+  float windSoundFullSpeed = 120;
   // The loudest that the brake, crash, gear-shift and wind sounds of every car
   // play; the game's sound setting scales them.
   static inline VehicleSoundMaxima soundMaxima;
-  // The sources made at wake for the two clips (null without a clip).
+  // The sources made at wake for the clips (null without a clip).
   AudioSource* EngineSource() const;
   AudioSource* GearShiftSource() const;
+  AudioSource* BrakeSource() const;
+  AudioSource* CrashSource() const;
+  AudioSource* WindSource() const;
 
   // --- the car ---
   Ref<GameObject> chassis;
@@ -88,6 +109,8 @@ class VehicleController : public Component {
   float overturnTimer = 0;  // kept by the game's overturn rule
   float engineSoundPitch = 1;
   float engineSoundVolume = 0;
+  float brakeSoundVolume = 0;  // what the skid plays at this frame (0 when silent)
+  float windSoundVolume = 0;
 
   // The car most recently made current (the player's car); see SetAsCurrent.
   static inline Ref<VehicleController> current;
@@ -110,6 +133,7 @@ class VehicleController : public Component {
   void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& collision) override;
   void Describe(FieldVisitor& f) override;
 
   // The controller's own steps.
@@ -128,9 +152,11 @@ class VehicleController : public Component {
   float ForwardSpeed() const;  // km/h along the car's forward, signed
   AudioSource* MakeSource(const char* name, const std::string& clip, bool loop);
   void PlayGearShift();
+  void StepEffectSounds();
 
   // Shared with the frame that runs it, so a frame costs no copy of the list.
   std::shared_ptr<std::vector<Step>> steps;
   float shiftTimer = 0;
-  Ref<AudioSource> engineSource, gearShiftSource;
+  Ref<AudioSource> engineSource, gearShiftSource, brakeSource, crashSource, windSource;
+  double lastCrashTime = -1e9;  // game seconds of the last crash sound
 };

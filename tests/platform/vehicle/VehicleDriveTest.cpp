@@ -1,8 +1,8 @@
 // The test car on the physics test ground: it speeds up to and never past its top
 // speed, brakes to a stop, climbs the 20 degree slope, flies off the ramp and lands on
 // its wheels, rests on its roof when dropped upside down, and keeps its depth and yaw
-// through all of it. Two identical drives end in identical poses. Its engine and
-// gear changes are heard at the volumes the game gives them.
+// through all of it. Two identical drives end in identical poses. Its engine, gear
+// changes, skids, crashes and wind are heard at the volumes the game gives them.
 
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -163,6 +164,130 @@ TEST_F(Drive, EngineAndGearChangesAreHeardAtTheGivenVolumes) {
   Run(0.1);
   EXPECT_FLOAT_EQ(engine->volume, 0.0f);
   EXPECT_FALSE(engine->IsPlaying());
+}
+
+int Plays(const std::string& clip) {
+  int n = 0;
+  for (const AudioLogEntry& e : AudioLog::Entries()) n += e.clip == clip ? 1 : 0;
+  return n;
+}
+
+// Standing still the car makes neither wind nor skid; the wind starts on the way up
+// and grows with the speed; a full brake at speed skids near the brake maximum, once,
+// until the car is slow; both stay under their maxima.
+TEST_F(Drive, SkidWhileBrakingAtSpeedAndWindFollowingTheSpeed) {
+  Spawn({-50, 1, 0});
+  VehicleController::soundMaxima.brake = 0.06f;
+  VehicleController::soundMaxima.wind = 0.04f;
+  Run(1.0, [&] { car->brakeInput = 0; });
+  AudioSource* skid = car->BrakeSource();
+  AudioSource* wind = car->WindSource();
+  ASSERT_NE(skid, nullptr);
+  ASSERT_NE(wind, nullptr);
+  EXPECT_FALSE(skid->IsPlaying());
+  EXPECT_FALSE(wind->IsPlaying());
+
+  AudioLog::Clear();
+  float lastWind = 0;
+  Run(5.0, [&] {
+    car->throttleInput = 1;
+    EXPECT_FALSE(skid->IsPlaying());
+    if (wind->IsPlaying()) {
+      EXPECT_GE(wind->volume, lastWind - 1e-3f);  // speeding up: never softer
+      EXPECT_LE(wind->volume, 0.04f + 1e-6f);
+      lastWind = wind->volume;
+    }
+  });
+  ASSERT_GT(car->speed, car->windSoundMinSpeed);
+  EXPECT_TRUE(wind->IsPlaying());
+  EXPECT_NEAR(wind->volume, 0.04f * car->speed / car->windSoundFullSpeed, 0.002f);
+  EXPECT_EQ(Plays("wind"), 1);
+
+  float loudestSkid = 0;
+  bool stoppedWhileSlow = false;
+  Run(5.0, [&] {
+    car->throttleInput = 0;
+    car->brakeInput = car->speed > 0.5f ? 1.0f : 0.0f;
+    if (skid->IsPlaying()) loudestSkid = std::max(loudestSkid, skid->volume);
+    if (car->speed < car->brakeSoundMinSpeed * 0.75f && !skid->IsPlaying()) stoppedWhileSlow = true;
+    EXPECT_LE(skid->volume, 0.06f + 1e-6f);
+  });
+  EXPECT_EQ(Plays("skid"), 1);
+  EXPECT_GT(loudestSkid, 0.03f);
+  EXPECT_TRUE(stoppedWhileSlow);
+  EXPECT_FALSE(skid->IsPlaying());
+  EXPECT_FALSE(wind->IsPlaying());  // at a stand again
+}
+
+// A drop onto the roof is heard, at most at the crash maximum and never twice within
+// the cooldown; a car settling on its wheels, or resting on its roof, is silent.
+TEST_F(Drive, AHardHitIsHeardAndARestingContactIsNot) {
+  Spawn({0, 1, 0});
+  Run(4.0);
+  EXPECT_EQ(Plays("crash"), 0);
+  Object::Destroy(car->gameObject);
+
+  VehicleController::soundMaxima.crash = 0.08f;
+  Spawn({20, 6, 0}, {0, 90, 180});
+  AudioLog::Clear();
+  Run(6.0);
+  double last = -1;
+  int crashes = 0;
+  for (const AudioLogEntry& e : AudioLog::Entries()) {
+    if (e.clip != "crash") continue;
+    ++crashes;
+    EXPECT_GT(e.volume, 0.0f);
+    EXPECT_LE(e.volume, 0.08f + 1e-6f);
+    if (last >= 0) EXPECT_GE(e.time - last, car->crashSoundCooldown - 0.04);
+    last = e.time;
+  }
+  EXPECT_GE(crashes, 1);
+  const int heard = Plays("crash");
+  Run(5.0);
+  EXPECT_EQ(Plays("crash"), heard);
+}
+
+// The impact along the contact sets the crash volume: silent below the threshold, in
+// proportion up to the full impact, capped there; a scrape along the ground is no hit.
+TEST_F(Drive, CrashVolumeFollowsTheImpactAlongTheContact) {
+  Spawn({0, 1, 0});
+  car->crashSoundMinImpact = 4;
+  car->crashSoundFullImpact = 12;
+  car->crashSoundCooldown = 0.5f;
+  VehicleController::soundMaxima.crash = 0.1f;
+  struct Case {
+    Vector3 closing;  // the ground's velocity seen from the car
+    float volume;     // -1: silent
+  };
+  const Case cases[] = {
+      {{0, 2, 0}, -1}, {{0, 6, 0}, 0.05f}, {{0, 12, 0}, 0.1f}, {{0, 30, 0}, 0.1f},
+      {{25, 1, 0}, -1},  // sliding fast along the ground
+  };
+  double now = 100;
+  for (const Case& c : cases) {
+    Collision hit;
+    hit.relativeVelocity = c.closing;
+    hit.contacts.push_back(ContactPoint{{0, 0, 0}, {0, 1, 0}});
+    Time::fixedTimeAsDouble = now += 1;  // each past the cooldown
+    AudioLog::Clear();
+    car->OnCollisionEnter(hit);
+    if (c.volume < 0) {
+      EXPECT_EQ(Plays("crash"), 0) << c.closing.x << "," << c.closing.y;
+    } else {
+      ASSERT_EQ(Plays("crash"), 1) << c.closing.y;
+      EXPECT_NEAR(AudioLog::Entries().back().volume, c.volume, 1e-5f) << c.closing.y;
+    }
+  }
+  // Within the cooldown a second hit is not heard; after it, it is.
+  Collision hit;
+  hit.relativeVelocity = {0, 10, 0};
+  hit.contacts.push_back(ContactPoint{{0, 0, 0}, {0, 1, 0}});
+  AudioLog::Clear();
+  for (double t : {0.0, 0.3, 0.6}) {
+    Time::fixedTimeAsDouble = now + 10 + t;
+    car->OnCollisionEnter(hit);
+  }
+  EXPECT_EQ(Plays("crash"), 2);
 }
 
 TEST(DriveInPlane, TwoKilometresEndAtTheDepthAndYawTheyStartedWith) {
