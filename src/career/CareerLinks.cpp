@@ -2,7 +2,6 @@
 
 #include "career/AreaInfo.h"
 #include "career/LocationInfo.h"
-#include "career/TutorialController.h"
 #include "career/UI_Locations.h"
 #include "core/AudioController.h"
 #include "core/CarSettings.h"
@@ -167,18 +166,6 @@ void CareerLinks::HideLevelLoading() {
 
 void CareerLinks::HideBuyLevels() {
   if (UI_Garage_controller::instance) UI_Garage_controller::SetShown(UI_Garage_controller::instance->btnBuyLevels, false);
-}
-
-bool CareerLinks::TutorialCatchUp(float& levelTime, std::string& carName) {
-  TutorialController* tutorial = TutorialController::instance;
-  if (!tutorial) {
-    Log::Debug("CareerLinks: no tutorial");
-    return false;
-  }
-  if (!tutorial->isTutorial || tutorial->step > 4) return false;
-  levelTime = tutorial->timerLevel_1;
-  carName = tutorial->carName;
-  return true;
 }
 
 std::string CareerLinks::Localised(const std::string& key) {

@@ -51,10 +51,7 @@ class CareerLinks {
   static void HideLevelLoading();
   static void HideBuyLevels();
 
-  // --- tutorial and texts ---
-  // True while the first-run tutorial runs at step 4 or lower, with its first
-  // level's time and car; false (logged) without the tutorial.
-  static bool TutorialCatchUp(float& levelTime, std::string& carName);
+  // --- texts ---
   static std::string Localised(const std::string& key);  // the key itself without localisation
   static void PlayClick();                                // the interface click sound
 

@@ -2,6 +2,7 @@
 
 #include "career/CareerLinks.h"
 #include "career/ProgressText.h"
+#include "career/TutorialController.h"
 #include "core/stores/ProgressStore.h"
 #include "platform/engine.h"
 
@@ -134,6 +135,14 @@ std::vector<std::shared_ptr<LocationInfo>> LocationsController::MergeLocations(
     if (!givenIds.count(local->Id())) given.push_back(local);
   }
   return given;
+}
+
+void LocationsController::PrepareProgress() {
+  if (!HasProgressLists()) LoadData("", "");
+  const TutorialController* tutorial = TutorialController::instance;
+  if (tutorial == nullptr || !tutorial->isTutorial || tutorial->step > 4) return;
+  if (auto first = GetLocationProgress("Location_1_1"); first && !first->isFinished)
+    first->SetProgress(false, true, tutorial->timerLevel_1, tutorial->carName);
 }
 
 void LocationsController::LoadData(const std::string& areasText, const std::string& locationsText) {

@@ -66,6 +66,11 @@ class LocationsController : public Component {
   std::string DefaultAreasText() const;
   std::string DefaultLocationsText() const;
   bool HasProgressLists() const { return hasLists; }
+  // What a career view does when it is shown: loads the stored progress when a
+  // list is missing, and while the first-run tutorial is on at step 4 or lower
+  // counts "Location_1_1" finished (if it is not) with the tutorial's level time
+  // and car, so a player sent to the menu mid-lesson can go on to Location_1_2.
+  void PrepareProgress();
 
   // --- lookups ---
   std::shared_ptr<const AreaData> GetAreaData(const std::string& areaId) const;

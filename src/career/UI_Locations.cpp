@@ -102,14 +102,7 @@ void UI_Locations::OpenWindowState() {
   if (!isLevelMap) ResetLocations();
   LocationsController* service = LocationsController::instance;
   if (!service) return;
-  if (!service->HasProgressLists()) service->LoadData("", "");
-  // A first run cut short during the tutorial still counts the first location.
-  float tutorialTime = 0;
-  std::string tutorialCar;
-  if (CareerLinks::TutorialCatchUp(tutorialTime, tutorialCar)) {
-    if (auto first = service->GetLocationProgress("Location_1_1"); first && !first->isFinished)
-      first->SetProgress(false, true, tutorialTime, tutorialCar);
-  }
+  service->PrepareProgress();
   Setup();
 }
 

@@ -1,22 +1,17 @@
-// --dev-tools: the developer buttons ("dev_menu") loaded over every "menu" load.
-// The option exists only in builds with the developer tools.
+// --dev-tools: the developer scenes (the hub's "dev_menu" buttons, the physics
+// ground's keys and drag box) loaded over their shipped scenes. The option exists
+// only in builds with the developer tools.
 
 #include "app/CommandLine.h"
-#include "platform/engine.h"
+#include "devtools/DevScenes.h"
 
 #include <optional>
 
 namespace {
-void LoadDevMenuOverMenu() {
-  SceneManager::sceneLoaded.Add("DevTools", [](Scene scene, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single && scene.name == "menu") SceneManager::LoadScene("dev_menu", LoadSceneMode::Additive);
-  });
-}
-
 [[maybe_unused]] const bool devToolsOption = CommandLine::AddOption(
-    {"--dev-tools", "", "load the developer buttons (dev_menu) over the hub",
+    {"--dev-tools", "", "load the developer scenes over the hub (dev_menu) and the physics ground",
      [](const std::string&, AppOptions& o) -> std::optional<std::string> {
-       o.worldStartHooks.push_back(LoadDevMenuOverMenu);
+       o.worldStartHooks.push_back(DevScenes::Install);
        return std::nullopt;
      }});
 }  // namespace

@@ -56,11 +56,6 @@ void MPMenuLinks::OpenSingleShopCoins() {
   shop->OpenWindow("coins");
 }
 
-void MPMenuLinks::OnlinePackOfferHook() {
-  // The online pack pops by itself: its controller sits on the menu's own onlineOffer
-  // child and counts the openings in its OnEnable.
-}
-
 GameObject* MPMenuLinks::SpawnFigure(const std::string& templateName, const Transform* at, int animationId) {
   if (templateName.empty() || !ContentLoader::TemplateExists(templateName)) {
     Log::Warning("MPMenuLinks: driver model \"{}\" is missing; no figure shown", templateName);

@@ -29,8 +29,6 @@ class MPMenuLinks {
   static void OpenShopTab(bool gold);
   // The single-player shop on its coins tab.
   static void OpenSingleShopCoins();
-  // The online pack offer that may pop up over the multiplayer menu when it opens.
-  static void OnlinePackOfferHook();
 
   // --- list windows, rebuilt whole on every change ---
   // An item from `templateName` under `parent` at local scale 1 and position 0,

@@ -165,10 +165,9 @@ void UIMP_MainMenu::Describe(FieldVisitor& f) {
   f("txt_btnBuyColor_Gold", txt_btnBuyColor_Gold); f("txt_btnBuyColor_Money", txt_btnBuyColor_Money);
 }
 
-void UIMP_MainMenu::OnEnable() {
-  instance = this;
-  MPMenuLinks::OnlinePackOfferHook();
-}
+// The online pack offer pops by itself: its controller sits on the menu's own
+// onlineOffer child and counts the openings in its own OnEnable.
+void UIMP_MainMenu::OnEnable() { instance = this; }
 
 void UIMP_MainMenu::OnDisable() { PlayerInfo::isNeedOpenMPInGarage = false; }
 

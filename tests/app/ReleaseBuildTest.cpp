@@ -24,11 +24,12 @@ TEST(ReleaseBuild, PresetTurnsDeveloperToolsOffAndScenesHoldNone) {
   }
   EXPECT_TRUE(found);
 
-  const std::vector<std::string> devOnly = {"DevHubTools", "SetGetAllKey", "SpawnCarStudio", "SceneSwitcher"};
+  const std::vector<std::string> devOnly = {"DevHubTools",  "SetGetAllKey", "SpawnCarStudio",  "SceneSwitcher",
+                                           "Nl_DragObject", "NewArrows",    "ArrowsController"};
   for (const auto& dir : {kData / "scenes", kData / "templates"}) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       const std::string stem = entry.path().stem().string();
-      if (stem == "dev_menu" || stem == "studio") continue;
+      if (stem == "dev_menu" || stem == "physics_test_dev" || stem == "studio") continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();

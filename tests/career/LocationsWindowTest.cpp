@@ -3,10 +3,11 @@
 // selected, the map's moves, purchases; and the old levels' panels.
 
 #include "career/CareerLinks.h"
-#include "career/LevelMapItem.h"
+#include "career/LevelMap.h"
 #include "career/LevelPanelController.h"
 #include "career/LocationsCatalogue.h"
 #include "career/LocationsController.h"
+#include "career/TutorialController.h"
 #include "career/UI_Locations.h"
 #include "career/UI_Locations_AreaItem.h"
 #include "career/UI_Locations_LocationItem.h"
@@ -267,17 +268,69 @@ TEST_F(LocationsWindow, TheListLayoutShowsOneAreaAsARow) {
   EXPECT_FLOAT_EQ(row->transform->LocalPosition().x, -250 * 9);
 }
 
-// A map button makes its area and location current; unknown ids make none.
-TEST_F(LocationsWindow, AMapButtonMakesItsLocationCurrent) {
-  auto* item = GameObject::Create("Pin")->AddComponent<LevelMapItem>();
-  item->areaID = "Area_2";
-  item->locationID = "Location_2_4";
-  item->Click();
+// A location of another area tapped on the map makes that area and location current.
+TEST_F(LocationsWindow, AMapLocationMakesItsAreaAndLocationCurrent) {
+  Open();
+  Item("Location_2_4")->Click();
   EXPECT_EQ(service.areaCurr->Id(), "Area_2");
   EXPECT_EQ(service.locationCurr->Id(), "Location_2_4");
-  item->locationID = "Location_9_9";
-  item->Click();
-  EXPECT_EQ(service.locationCurr, nullptr);
+  Item("Location_1_3")->Click();
+  EXPECT_EQ(service.areaCurr->Id(), "Area_1");
+  EXPECT_EQ(service.locationCurr->Id(), "Location_1_3");
+}
+
+// A player sent to the menu while the tutorial is still on at step 4 or lower
+// has Location_1_1 counted finished, with the tutorial's time and car, by the
+// career window and by the level map alike; later steps, a tutorial that is off
+// and a location finished already are left as they are.
+TEST_F(LocationsWindow, TheTutorialsFirstLevelCountsAsFinished) {
+  struct Case {
+    const char* name;
+    bool on;
+    int step;
+    bool finishedBefore;
+    bool finished;
+    float time;
+    std::vector<std::string> cars;
+  };
+  const Case cases[] = {
+      {"at the menu step", true, 4, false, true, 42, {"MiJeep"}},
+      {"mid lesson", true, 2, false, true, 42, {"MiJeep"}},
+      {"second lesson", true, 5, false, false, LocationInfo::kNoTime, {}},
+      {"tutorial off", false, 4, false, false, LocationInfo::kNoTime, {}},
+      {"finished before", true, 4, true, true, 30, {"MiJCar"}},
+  };
+  auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+  tutorial->timerLevel_1 = 42;
+  LoadMenu();
+  for (bool levelMap : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (levelMap ? " (level map)" : " (window)");
+      ProgressStore::DeleteAll();
+      service.LoadData("", "");
+      if (c.finishedBefore) service.SetLocationProgress("Location_1_1", false, true, 30, "MiJCar");
+      tutorial->isTutorial = c.on;
+      tutorial->step = c.step;
+      if (levelMap) {
+        GameObject* map = GameObject::Create("Map");
+        map->SetActive(false);
+        map->AddComponent<LevelMap>();
+        map->SetActive(true);
+        Object::Destroy(map);
+      } else {
+        Open();
+        window->gameObject->SetActive(false);
+      }
+      const LocationInfo& first = *service.GetLocationProgress("Location_1_1");
+      EXPECT_EQ(first.isFinished, c.finished) << name;
+      EXPECT_FLOAT_EQ(first.time, c.time) << name;
+      EXPECT_EQ(first.cars, c.cars) << name;
+      // What the window shows is what is stored.
+      EXPECT_EQ(ProgressStore::GetString("Locations", "").find("Location_1_1,False,True") != std::string::npos,
+                c.finished)
+          << name;
+    }
+  }
 }
 
 // --- old levels ---

@@ -3,6 +3,7 @@
 // and a bought paint that the next start shows again.
 
 #include "core/CarSettings.h"
+#include "DataDirectoryFixture.h"
 #include "FinishedTutorial.h"
 #include "core/stores/ProgressStore.h"
 #include "core/CarsList.h"
@@ -12,11 +13,7 @@
 #include "garage/UI_Garage_controller.h"
 #include "online/StartupJob.h"
 #include "platform/ads/LocalAds.h"
-#include "platform/backend/LocalBackend.h"
-#include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/game_services/LocalGameServices.h"
-#include "platform/reachability/LocalReachability.h"
 #include "platform/render.h"
 #include "platform/storage.h"
 #include "platform/store/LocalStore.h"
@@ -29,23 +26,14 @@
 
 namespace {
 
-struct HubSceneTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("dustline_hub_") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Device::SetDataDirectory(dir.string());
-  }
+struct HubSceneTest : DataDirectoryFixture {
   void TearDown() override {
     Engine::Shutdown();
     Ads::Uninstall();
     Store::Uninstall();
     DeviceStorage::SetCurrent(nullptr);
     storage.reset();
-    Device::Reset();
-    std::filesystem::remove_all(dir);
+    DataDirectoryFixture::TearDown();
   }
   // One start of the game on the test's data directory, up to the menu.
   void Start() {
@@ -54,13 +42,7 @@ struct HubSceneTest : ::testing::Test {
     DeviceStorage::SetCurrent(nullptr);
     storage = std::make_unique<DeviceStorage>((dir / "storage.db").string());
     DeviceStorage::SetCurrent(storage.get());
-    LocalBackendConfig backendConfig;
-    backendConfig.dataDirectory = dir.string();
-    Backend::Install(std::make_shared<LocalBackend>(backendConfig));
-    GameServices::Install(std::make_shared<LocalGameServices>());
-    LocalReachabilityConfig reach;
-    reach.verdict = ReachabilityStatus::NetVerified;
-    Reachability::Install(std::make_shared<LocalReachability>(reach));
+    InstallLocalServices(ReachabilityStatus::NetVerified);
     LocalAdsConfig adverts;  // a phone with memory enough and a link the adverts accept
     adverts.memoryMB = 4000;
     adverts.link = NetworkLink::LocalArea;

@@ -1,5 +1,7 @@
 // Matchmaking against a relay in this process, with a scripted second player.
 
+#include "RelayFixture.h"
+
 #include "multiplayer/MP_Connect.h"
 #include "multiplayer/MP_Controller.h"
 #include "multiplayer/UIMP_ModesGame.h"
@@ -8,7 +10,6 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/rooms/ScriptedPeer.h"
-#include "rooms/RoomsServer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +22,15 @@ constexpr const char* kRaceScene = R"({"name": "MP_Map_T", "objects": [
     {"type": "MP_Controller"},
     {"type": "MP_Connect", "mp_controller": {"ref": "MP"}, "maps": ["MP_Map_T"]}]}]})";
 
-class MatchmakingTest : public ::testing::Test {
+class MatchmakingTest : public RelayFixture {
  protected:
   void SetUp() override {
-    Engine::Shutdown();
-    ASSERT_TRUE(server.Start({}, nullptr));
-    RoomsClientConfig config;
-    config.host = "127.0.0.1";
-    config.port = server.Port();
-    client = std::make_shared<RoomsClient>(config);
-    Rooms::Install(client);
-    ASSERT_TRUE(SceneManager::LoadSceneFromText(kRaceScene, "MP_Map_T").empty());
-    Engine::StepFrames(2);
+    RelayFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartRelayAndLoad(kRaceScene, "MP_Map_T"));
     connect = Object::FindObjectOfType<MP_Connect>();
     ASSERT_TRUE(connect);
   }
-  void TearDown() override {
-    Engine::Shutdown();
-    Rooms::Uninstall();
-    client.reset();
-    server.Stop();
-  }
 
-  RoomsServer server;
-  std::shared_ptr<RoomsClient> client;
   MP_Connect* connect = nullptr;
 };
 

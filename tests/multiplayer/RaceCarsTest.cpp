@@ -1,6 +1,8 @@
 // The race cars on a relay in this process: the opponent's car follows the other
 // device's state stream in the opponent's lane, and alone the master races a bot.
 
+#include "RelayFixture.h"
+
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Connect.h"
 #include "multiplayer/MP_Controller.h"
@@ -11,7 +13,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/rooms/ScriptedPeer.h"
-#include "rooms/RoomsServer.h"
 #include "run/CarSlip.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,12 @@ constexpr const char* kRaceScene = R"({"name": "MP_Map_T", "objects": [
     {"type": "MP_Controller"},
     {"type": "MP_Connect", "mp_controller": {"ref": "MP"}, "maps": ["MP_Map_T"]}]}]})";
 
-class RaceCarsTest : public ::testing::Test {
+class RaceCarsTest : public RelayFixture {
  protected:
   void SetUp() override {
-    Engine::Shutdown();
+    RelayFixture::SetUp();
     ContentLoader::DefineTemplate("Buggy", R"({"name": "Buggy", "tag": "Player", "components": [{"type": "MP_Car"}]})");
-    ASSERT_TRUE(server.Start({}, nullptr));
-    RoomsClientConfig config;
-    config.host = "127.0.0.1";
-    config.port = server.Port();
-    client = std::make_shared<RoomsClient>(config);
-    Rooms::Install(client);
-    ASSERT_TRUE(SceneManager::LoadSceneFromText(kRaceScene, "MP_Map_T").empty());
-    Engine::StepFrames(2);
+    ASSERT_NO_FATAL_FAILURE(StartRelayAndLoad(kRaceScene, "MP_Map_T"));
     controller = Object::FindObjectOfType<MP_Controller>();
     ASSERT_TRUE(controller);
     client->ConnectUsingSettings({"Ann", {}}, "1");
@@ -54,15 +48,10 @@ class RaceCarsTest : public ::testing::Test {
     ASSERT_TRUE(FramesUntil([&] { return client->InRoom(); }));
   }
   void TearDown() override {
-    Engine::Shutdown();
-    Rooms::Uninstall();
-    client.reset();
-    server.Stop();
+    RelayFixture::TearDown();
     ContentLoader::Reset();
   }
 
-  RoomsServer server;
-  std::shared_ptr<RoomsClient> client;
   MP_Controller* controller = nullptr;
 };
 

@@ -4,29 +4,18 @@
 
 #include "multiplayer/UIMP_ColorBtn.h"
 #include "multiplayer/UIMP_FlagBtn.h"
-#include "multiplayer/UIMP_MainMenu.h"
+#include "MPMenuFixture.h"
 
-#include "core/AllData.h"
-#include "core/PlayerInfo.h"
-#include "core/stores/ProgressStore.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/log.h"
-#include "platform/storage.h"
-#include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CosmeticsTest : ::testing::Test {
-  ScopedDeviceStorage storage;
-  EngineWorld world;
-  std::unique_ptr<AllData> data;
-  UIMP_MainMenu* menu = nullptr;
+struct CosmeticsTest : MPMenuFixture {
   void SetUp() override {
-    ProgressStore::DeleteAll();
-    PlayerInfo::Reset();
-    data = std::make_unique<AllData>();
+    MPMenuFixture::SetUp();
     auto car = std::make_shared<CarData>();
     car->displayName = "Buggy";
     data->Cars.push_back(car);
@@ -45,7 +34,6 @@ struct CosmeticsTest : ::testing::Test {
       c->price_Money = money;
       data->Colors.push_back(c);
     }
-    AllData::Instance = data.get();
     ContentLoader::DefineTemplate("TestFlagBtn", R"({"name": "Btn", "components": [{"type": "UIMP_FlagBtn",
         "go_Lock": {"ref": "lock"}, "go_Selected": {"ref": "selected"}}],
         "children": [{"name": "lock"}, {"name": "selected"}]})");
@@ -73,11 +61,7 @@ struct CosmeticsTest : ::testing::Test {
   }
   void TearDown() override {
     ContentLoader::Reset();
-    AllData::Instance = nullptr;
-    PlayerInfo::Reset();
-  }
-  static GameObject* Child(GameObject* parent, const char* name) {
-    return GameObject::Create(name, parent->transform);
+    MPMenuFixture::TearDown();
   }
   UIMP_FlagBtn* FlagButton(const std::string& name) {
     for (const auto& b : menu->flags)

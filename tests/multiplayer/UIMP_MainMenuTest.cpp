@@ -2,16 +2,11 @@
 // only once it is owned, the upgrade window and its purchase, the bars, and
 // the back button walking out of the windows one level at a time.
 
-#include "multiplayer/MP_UI.h"
-#include "multiplayer/UIMP_MainMenu.h"
+#include "MPMenuFixture.h"
 
-#include "core/AllData.h"
-#include "core/PlayerInfo.h"
-#include "core/stores/ProgressStore.h"
 #include "multiplayer/MP_Car.h"
+#include "multiplayer/MP_UI.h"
 #include "platform/log.h"
-#include "platform/storage.h"
-#include "platform/ui.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +17,9 @@
 
 namespace {
 
-struct MainMenuTest : ::testing::Test {
-  ScopedDeviceStorage storage;
-  EngineWorld world;
-  std::unique_ptr<AllData> data;
-  UIMP_MainMenu* menu = nullptr;
+struct MainMenuTest : MPMenuFixture {
   void SetUp() override {
-    ProgressStore::DeleteAll();
-    PlayerInfo::Reset();
-    data = std::make_unique<AllData>();
+    MPMenuFixture::SetUp();
     for (auto [name, req] : {std::pair{"Buggy", 0}, std::pair{"1975", 5}, std::pair{"Accordion", 5},
                              std::pair{"Offroad", 5}, std::pair{"Pickup", 5}}) {
       auto c = std::make_shared<CarData>();
@@ -49,20 +38,9 @@ struct MainMenuTest : ::testing::Test {
       u->maxLevel = 3;
       data->Upgrades.push_back(u);
     }
-    AllData::Instance = data.get();
     data->CacheUpgrades();
     menu = MakeMenu();
   }
-  void TearDown() override {
-    AllData::Instance = nullptr;
-    PlayerInfo::Reset();
-  }
-  static GameObject* Child(GameObject* parent, const char* name, bool active = true) {
-    GameObject* object = GameObject::Create(name, parent->transform);
-    object->SetActive(active);
-    return object;
-  }
-  static Text* TextOn(GameObject* parent, const char* name) { return Child(parent, name)->AddComponent<Text>(); }
   UIMP_MainMenu* MakeMenu() {
     GameObject* root = GameObject::Create("winMPv2");
     auto* m = root->AddComponent<UIMP_MainMenu>();

@@ -11,13 +11,10 @@
 #include "core/stores/ProgressStore.h"
 #include "online/PlayfabController.h"
 #include "platform/analytics/LocalAnalytics.h"
-#include "platform/backend/LocalBackend.h"
-#include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/game_services/LocalGameServices.h"
-#include "platform/reachability/LocalReachability.h"
 #include "platform/remote_settings/LocalRemoteSettings.h"
 #include "platform/storage.h"
+#include "DataDirectoryFixture.h"
 #include "FinishedTutorial.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +25,7 @@
 #include <optional>
 #include <string>
 
-struct StartupFixture : ::testing::Test {
-  // One directory per test: ctest runs the tests of a program in parallel processes.
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("dustline_startup_") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Device::SetDataDirectory(dir.string());
-  }
-  void TearDown() override {
-    Device::Reset();
-    std::filesystem::remove_all(dir);
-  }
-
+struct StartupFixture : DataDirectoryFixture {
   // One start; `earn` money is banked and pushed as a run would; `during` runs
   // while the game is at the menu, before it is closed.
   // What the store and the backend hold as the player's name after the last start.
@@ -61,13 +44,7 @@ struct StartupFixture : ::testing::Test {
     DeviceStorage storage((dir / "storage.db").string(), access);
     DeviceStorage::SetCurrent(&storage);
     StoreFinishedTutorial();  // start-up goes to the menu, as these starts are about signing in
-    LocalBackendConfig backendConfig;
-    backendConfig.dataDirectory = dir.string();
-    Backend::Install(std::make_shared<LocalBackend>(backendConfig));
-    GameServices::Install(std::make_shared<LocalGameServices>());
-    LocalReachabilityConfig reach;
-    reach.verdict = verdict;
-    Reachability::Install(std::make_shared<LocalReachability>(reach));
+    InstallLocalServices(verdict);
     LocalRemoteSettingsConfig remote;
     remote.file = remoteSettingsFile;
     RemoteSettings::Install(std::make_shared<LocalRemoteSettings>(remote));

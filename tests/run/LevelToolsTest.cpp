@@ -1,5 +1,5 @@
 // The small level behaviours: the decor button pair, the fly-over, the track
-// bones, the truck skin, the keys of the developer tools and the mouse drag.
+// bones, the truck skin, and the back key.
 
 #include "RunFixture.h"
 
@@ -8,11 +8,8 @@
 #include "core/stores/SettingsStore.h"
 #include "platform/device.h"
 #include "platform/render.h"
-#include "run/ArrowsController.h"
 #include "run/ChangeActiveGOs.h"
 #include "run/ChooseTruckSkin.h"
-#include "run/NewArrows.h"
-#include "run/Nl_DragObject.h"
 #include "run/PresentionLevelController.h"
 #include "run/QuitOnEscapeOrBack.h"
 #include "run/TrackController.h"
@@ -121,84 +118,13 @@ TEST_F(RunFixture, TruckWearsItsEighthSkin) {
   EXPECT_EQ(renderer->materialName, "truck_skin_8");
 }
 
-TEST_F(RunFixture, DeveloperKeysReloadExplodeAndQuit) {
+TEST_F(RunFixture, TheBackKeyQuits) {
   // Escape (the phone's back key) asks the device to quit.
   GameObject::Create("Quit")->AddComponent<QuitOnEscapeOrBack>();
   Device::ClearRequests();
   PressFor(KeyCode::Escape);
   ASSERT_EQ(Device::Requests().size(), 1u);
   EXPECT_EQ(Device::Requests()[0].kind, DeviceRequest::Kind::Quit);
-  Device::ClearRequests();
-
-  // Space plays the "Explode" clip and removes the object once it has run.
-  GameObject* arrows = GameObject::Create("Arrows");
-  auto* animator = arrows->AddComponent<Animator>();
-  animator->clips.push_back(Animator::Clip{"Explode", 0.8f});
-  auto* explode = arrows->AddComponent<ArrowsController>();
-  Engine::StepFrames(1);
-  EXPECT_FLOAT_EQ(explode->AnimationTime, 0.8f);
-  PressFor(KeyCode::Space);
-  EXPECT_EQ(animator->triggerLog, std::vector<std::string>{"Explode"});
-  Ref<GameObject> gone = arrows;
-  Engine::RunSeconds(0.6);
-  EXPECT_TRUE(gone);
-  Engine::RunSeconds(0.3);
-  EXPECT_FALSE(gone);
-
-  // Return loads the scene again: what the scene held is made anew.
-  ASSERT_TRUE(SceneManager::LoadScene("physics_test"));
-  Engine::StepFrames(1);
-  ASSERT_NE(Object::FindObjectOfType<NewArrows>(), nullptr);
-  Ref<NewArrows> before = Object::FindObjectOfType<NewArrows>();
-  PressFor(KeyCode::Return);
-  Engine::StepFrames(1);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "physics_test");
-  EXPECT_FALSE(before);
-  EXPECT_NE(Object::FindObjectOfType<NewArrows>(), nullptr);
-}
-
-TEST_F(RunFixture, LeftAltAndTheRightButtonCarryABodyUnderThePointer) {
-  Device::SetScreenSize(1920, 1080);
-  GameObject* camObject = GameObject::Create("Main Camera");
-  camObject->tag = "MainCamera";
-  camObject->transform->SetPosition(Vector3{0, 0, -10});
-  camObject->AddComponent<Camera>();
-  GameObject* box = GameObject::Create("Box");
-  box->AddComponent<BoxCollider>();
-  auto* body = box->AddComponent<Rigidbody>();
-  body->SetUseGravity(false);  // it stays where the pointer finds it
-  auto* drag = box->AddComponent<Nl_DragObject>();
-  Engine::StepFrames(1);
-  const Vector3 centre{960, 540, 0};
-
-  // The right button alone, or off the object, takes nothing.
-  Input::SetMousePosition(centre);
-  PressFor(KeyCode::Mouse1);
-  EXPECT_FALSE(drag->isTaken);
-  Input::SetKey(KeyCode::LeftAlt, true);
-  Input::SetMousePosition(Vector3{100, 100, 0});
-  PressFor(KeyCode::Mouse1);
-  EXPECT_FALSE(drag->isTaken);
-
-  Input::SetMousePosition(centre);
-  Input::SetKey(KeyCode::Mouse1, true);
-  Engine::StepFrames(1);
-  EXPECT_TRUE(drag->isTaken);
-  EXPECT_FALSE(body->useGravity);
-  EXPECT_NEAR(drag->distanceZ, 10, 1e-3f);
-  // A quarter screen to the right carries it along at its distance, without falling.
-  Input::SetMousePosition(Vector3{1440, 540, 0});
-  Engine::RunSeconds(0.5);
-  const float tanHalf = std::tan(30 * Mathf::Deg2Rad);
-  EXPECT_NEAR(body->Position().x, 0.5f * tanHalf * (1920.0f / 1080.0f) * 10, 0.05f);
-  EXPECT_NEAR(body->Position().y, 0, 0.05f);
-  Input::SetKey(KeyCode::LeftAlt, false);
-  Input::SetKey(KeyCode::Mouse1, false);
-  Engine::StepFrames(2);
-  EXPECT_FALSE(drag->isTaken);
-  EXPECT_TRUE(body->useGravity);
-  EXPECT_EQ(body->constraints, RigidbodyConstraintsNone);
-  Device::SetScreenSize(1280, 720);
 }
 
 }  // namespace

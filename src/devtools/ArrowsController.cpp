@@ -1,4 +1,4 @@
-#include "run/ArrowsController.h"
+#include "devtools/ArrowsController.h"
 
 #include "platform/engine.h"
 #include "platform/render.h"

@@ -1,4 +1,4 @@
-#include "run/Nl_DragObject.h"
+#include "devtools/Nl_DragObject.h"
 
 #include "platform/engine.h"
 #include "platform/physics.h"

@@ -1,4 +1,4 @@
-#include "run/NewArrows.h"
+#include "devtools/NewArrows.h"
 
 #include "platform/engine.h"
 
