@@ -23,6 +23,7 @@ TRIGGER = [4, 20, 30]   # checkpoint trigger box (x, y, z)
 CAN = [2, 8, 30]        # fuel can and key trigger box: tall, so a car hopping a crest still takes it
 CAN_SPACING = 110.0     # most metres between two fuel cans
 PAR_MARGIN = 1.2        # par time over the scripted driver's time
+DIRT_SKIN = 0.02        # a dirt stretch's surface over the ground, so the wheels meet it first
 LIFT_WIDTH = 7.0        # the floor of a lift or platform along the track: room for the longest car
 LIFT_LEDGE = 20.0       # flat ground on the ledge above a lift
 LIFT_BLEND = 30.0       # metres from the ledge back into the hills
@@ -366,12 +367,19 @@ def _prop(k, p, track):
             {"name": "End", "position": [length, round(y1 - y0 + 8, 2), 0], "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": end}, {"type": "Dynamic_Bridge", "isStart": False}]}]}
     if kind == "dirt":
-        # A stretch of loose dirt: the wheels in it take its grip.
+        # A stretch of loose dirt: the wheels in it take its grip, and its surface
+        # (a skin of "Dirt" just over the ground) is what a car drifts on.
         name = f"Dirt{k}"
         length = float(p.get("length", 40))
-        return {"name": name, "position": [round(x + length / 2, 1), round(ground + 2, 2), 0], "components": [
+        at = [round(x + length / 2, 1), round(ground + 2, 2)]
+        line = [x] + [px for px, _ in track.points if x < px < x + length] + [x + length]
+        skin = [[round(px - at[0], 2), round(track.height(px) + DIRT_SKIN - at[1], 3)] for px in line]
+        return {"name": name, "position": [at[0], at[1], 0], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [length, 8, 30]}, {"type": "Dirt"},
-            {"type": "ParticleSystem", "emissionRate": 15}]}
+            {"type": "ParticleSystem", "emissionRate": 15}],
+            "children": [{"name": "Surface", "components": [
+                {"type": "TrackProfileCollider", "points": skin, "depth": 30, "thickness": 0.5,
+                 "material": "Dirt"}]}]}
     if kind == "jumppad":
         # A pad on the ground that launches the car up each time it drives on.
         name = f"JumpPad{k}"

@@ -136,8 +136,19 @@ def race_car(base, display_name):
     car = copy.deepcopy(base)
     car["name"] = display_name
     car["tag"] = "Player"
-    keep = {"Rigidbody", "VehicleController", "VehicleCamera", "VehicleRules"}
+    keep = {"Rigidbody", "VehicleController", "VehicleCamera", "VehicleRules", "CarSlip"}
     car["components"] = [c for c in car["components"] if c["type"] in keep]
+    # Each wheel's dust, shown on the other device's copy while its owner drifts on dirt.
+    for holder in car.get("children", []):
+        if holder.get("name") != "Wheel Colliders":
+            continue
+        for wheel in holder.get("children", []):
+            path = "Wheel Colliders/" + wheel["name"] + "/Dust"
+            wheel["children"] = wheel.get("children", []) + [{"name": "Dust", "components": [
+                {"type": "ParticleSystem", "loop": True, "duration": 1, "emissionRate": 30, "emissionEnabled": False}]}]
+            for c in wheel.get("components", []):
+                if c["type"] == "VehicleWheel":
+                    c["dirt"] = {"ref": path}
     for c in car["components"]:
         if c["type"] == "VehicleRules":
             c["mp"] = True
@@ -161,10 +172,12 @@ def race_car(base, display_name):
 
 
 def showroom_car(race, display_name):
-    """The garage's copy: the race car without its nitro, driven by nobody."""
+    """The garage's copy: the race car without its nitro, driven by nobody (its
+    race identity has no network view, so the body effects would give it nothing)."""
     car = copy.deepcopy(race)
     car["name"] = "MP_" + display_name
-    car["components"] = [c for c in car["components"] if c["type"] not in ("MP_Nitro", "MP_Smiles", "MP_Sync")]
+    car["components"] = [c for c in car["components"]
+                         if c["type"] not in ("MP_Nitro", "MP_Smiles", "MP_Sync", "CarSlip")]
     return car
 
 

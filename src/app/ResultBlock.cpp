@@ -164,6 +164,7 @@ std::string ResultBlock::Format(const RunJobReport& r) {
   if (!r.cans.empty()) out += r.cans + "\n";
   if (!r.weather.empty()) out += r.weather + "\n";
   if (!r.props.empty()) out += r.props + "\n";
+  if (!r.dirt.empty()) out += r.dirt + "\n";
   if (!r.opened.empty()) {
     std::string list;
     for (const std::string& o : r.opened) list += (list.empty() ? "" : ", ") + o;

@@ -9,7 +9,9 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "run/CarSlip.h"
 #include "run/DestController.h"
+#include "run/Dirt.h"
 #include "run/Elevator.h"
 #include "run/GenarationLevel.h"
 #include "run/GenerateController.h"
@@ -164,6 +166,11 @@ std::optional<RunJobReport> RunJob::DriveLoaded(double maxSeconds, std::string& 
     for (const Elevator* lift : Object::FindObjectsOfType<Elevator>(true)) rides += lift->rides;
     report.props = fmt::format("props: lift rides {}, crates burst {}, pickups {}, pumpkins {}", rides,
                                DestController::bursts, DestController::pickups, PumpkinController::collectedInScene);
+  }
+  if (!Object::FindObjectsOfType<Dirt>().empty() && VehicleController::current) {
+    if (const CarSlip* slip = VehicleController::current->GetComponent<CarSlip>())
+      report.dirt = fmt::format("dirt: {} for {:.1f} s of {:.1f} s on dirt", slip->driftSeconds > 0 ? "drifted" : "no drift",
+                                slip->driftSeconds, slip->dirtSeconds);
   }
 
   // Leaving the result screen banks the run: through the screens' menu button

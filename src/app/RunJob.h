@@ -30,6 +30,7 @@ struct RunJobReport {
   std::string cans;     // the endless level's fuel cans ("" elsewhere)
   std::string weather;  // "weather: <type>, rain on|off, fog end N" ("" without a weather manager)
   std::string props;    // lifts, crates, pickups and pumpkins met ("" on a level without props)
+  std::string dirt;     // "dirt: drifted for A s of B s on dirt" ("" on a level without dirt)
   std::string resultScreen;  // the result screen as the player reads it ("" without screens)
 
   // --- the result block (ResultBlock) ---

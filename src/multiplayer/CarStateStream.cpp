@@ -1,6 +1,7 @@
 #include "multiplayer/CarStateStream.h"
 
 #include "platform/log.h"
+#include "run/CarSlip.h"
 
 #include <bit>
 #include <cmath>
@@ -54,7 +55,7 @@ std::optional<CarStateStream::CarState> CarStateStream::Read(const std::vector<u
   return state;
 }
 
-void CarStateStream::ApplyToRemote(const CarState& state, RemoteSlip& slip) {
+void CarStateStream::ApplyToRemote(const CarState& state, CarSlip& slip) {
   slip.move_Def = 0;
   slip.move_Max = 0;
   slip.isDirt = state.isDirtDrift;

@@ -13,19 +13,13 @@
 #include <optional>
 #include <vector>
 
+class CarSlip;
+
 class CarStateStream {
  public:
   struct CarState {
     Vector3 position;
     Quaternion rotation;
-    bool isDirtDrift = false;
-  };
-
-  // The slip fields of a remote car that the stream overwrites.
-  struct RemoteSlip {
-    float move_Def = 0;
-    float move_Max = 0;
-    bool isDirt = false;
     bool isDirtDrift = false;
   };
 
@@ -36,6 +30,7 @@ class CarStateStream {
   // None (logged) for a message of the wrong size, a flag other than 0/1 or a
   // number that is not finite.
   static std::optional<CarState> Read(const std::vector<uint8_t>& message);
-  // A remote car's slip after a received state.
-  static void ApplyToRemote(const CarState& state, RemoteSlip& slip);
+  // A remote car's slip after a received state: no slide of its own, on dirt
+  // and drifting exactly while the other device says it drifts.
+  static void ApplyToRemote(const CarState& state, CarSlip& slip);
 };

@@ -1,5 +1,8 @@
 #include "multiplayer/MP_Car.h"
 
+#include "multiplayer/CarStateStream.h"
+#include "run/CarSlip.h"
+
 #include "core/AllData.h"
 #include "core/CarData.h"
 #include "core/CarInfo.h"
@@ -241,7 +244,8 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
   if (stream.IsWriting()) {
     stream.SendNext(transform->Position());
     stream.SendNext(transform->Rotation());
-    stream.SendNext(false);  // no dirt-drift effect on race cars yet
+    const CarSlip* slip = GetComponent<CarSlip>();
+    stream.SendNext(slip != nullptr && slip->isDirtDrift);
     // Each wheel model's local pose, in the controller's wheel order.
     for (const Transform* model : WheelModels()) {
       stream.SendNext(model ? model->LocalPosition() : Vector3{});
@@ -266,6 +270,7 @@ void MP_Car::OnPhotonSerializeView(SerializeStream& stream) {
   targetPosition = p;
   targetRotation = *rotation;
   remoteDirtDrift = *drift;
+  if (CarSlip* slip = GetComponent<CarSlip>()) CarStateStream::ApplyToRemote({p, *rotation, *drift}, *slip);
   hasTarget = true;
   // The wheels, as many as this copy has: a short or mistyped tail keeps what came.
   wheelsPoses.clear();

@@ -106,6 +106,11 @@ void StepInterpolation::Teleported() {
   Capture();
 }
 
+void StepInterpolation::Shift(Vector3 delta) {
+  pos0 += delta;
+  pos1 += delta;
+}
+
 void StepInterpolation::TeleportedOn(GameObject* object) {
   if (object == nullptr) return;
   if (StepInterpolation* s = object->GetComponent<StepInterpolation>()) s->Teleported();

@@ -34,6 +34,9 @@ class StepInterpolation : public Component {
   // the last two physics poses, so the next step neither undoes the move nor
   // draws a slide to it.
   void Teleported();
+  // Game code moved the object by `delta` between steps: both physics poses move
+  // with it, so the next step starts from there and the drawing stays smooth.
+  void Shift(Vector3 delta);
   // How far the clock is past the last physics step, in steps, clamped to 0..1.
   static float StepFraction(double now, double lastStep, float stepLength);
   // Calls Teleported on the object's smoother when it has one.

@@ -67,6 +67,9 @@ TEST_P(LocationDrive, ReachesTheFinishAndIsRecorded) {
   ASSERT_EQ(std::sscanf(report->coins.c_str(), "coins: %d of %d (+%d)", &taken, &laid, &money), 3) << report->coins;
   EXPECT_GE(taken, 1) << report->coins;
 
+  // A location with a stretch of dirt: the car at full throttle drifts through it.
+  if (!report->dirt.empty()) EXPECT_EQ(report->dirt.rfind("dirt: drifted for ", 0), 0u) << report->dirt;
+
   auto info = career->GetLocationProgress(d.id);
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->isFinished) << d.id;
@@ -75,7 +78,7 @@ TEST_P(LocationDrive, ReachesTheFinishAndIsRecorded) {
   // A run at full throttle with the first car is inside the par time.
   EXPECT_EQ(info->starsArr()[1], 1) << d.id << ": " << info->time << " s against a par of " << d.par << " s";
   std::cout << "[ drive    ] " << LocationRunJob::Report(d.id) << " (" << info->time << " s, par " << d.par
-            << " s)\n";
+            << " s)" << (report->dirt.empty() ? "" : "; " + report->dirt) << "\n";
   ProgressStore::DeleteAll();
 }
 

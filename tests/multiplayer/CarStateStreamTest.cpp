@@ -4,7 +4,9 @@
 
 #include "multiplayer/CarStateStream.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "run/CarSlip.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 namespace {
 
 TEST(CarStateStreamTest, WrittenStateReadsBackAndDrivesTheRemoteSlip) {
+  EngineWorld world;
   for (bool drift : {false, true}) {
     const auto message = CarStateStream::Write(Vector3{1.5f, -2, 300}, Quaternion{0, 0.6f, 0, 0.8f}, drift);
     const auto state = CarStateStream::Read(message);
@@ -22,7 +25,10 @@ TEST(CarStateStreamTest, WrittenStateReadsBackAndDrivesTheRemoteSlip) {
     EXPECT_FLOAT_EQ(state->rotation.w, 0.8f);
     EXPECT_EQ(state->isDirtDrift, drift);
 
-    CarStateStream::RemoteSlip slip{3, 7, !drift, !drift};
+    CarSlip& slip = *GameObject::Create("Car")->AddComponent<CarSlip>();
+    slip.move_Def = 3;
+    slip.move_Max = 7;
+    slip.isDirt = slip.isDirtDrift = !drift;
     CarStateStream::ApplyToRemote(*state, slip);
     EXPECT_EQ(slip.move_Def, 0);
     EXPECT_EQ(slip.move_Max, 0);

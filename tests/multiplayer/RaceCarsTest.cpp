@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/rooms/ScriptedPeer.h"
+#include "run/CarSlip.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,35 @@ TEST(RaceCarStream, BadTicksAreDroppedWhole) {
   }
   EXPECT_EQ(car->droppedStates, 6);
   EXPECT_TRUE(logs.Contains("dropped a malformed state"));
+}
+
+// The drift flag both ways: the own car sends its drift, and a copy takes the
+// received one with no slide of its own; a car without the body effects sends false.
+TEST(RaceCarStream, TheDriftFlagTravelsWithTheState) {
+  EngineWorld world;
+  for (bool withSlip : {true, false}) {
+    GameObject* own = GameObject::Create("Own");
+    auto* ownCar = own->AddComponent<MP_Car>();
+    if (withSlip) own->AddComponent<CarSlip>()->isDirtDrift = true;
+    SerializeStream out(true);
+    ownCar->OnPhotonSerializeView(out);
+    ASSERT_GE(out.Count(), 3u);
+    EXPECT_EQ(std::get<bool>(out.Values()[2]), withSlip);
+  }
+  GameObject* copy = GameObject::Create("Copy");
+  auto* copyCar = copy->AddComponent<MP_Car>();
+  copyCar->hasNetworkView = true;
+  copyCar->viewIsMine = false;
+  auto* slip = copy->AddComponent<CarSlip>();
+  slip->move_Def = 6;
+  for (bool drift : {true, false}) {
+    SerializeStream in(false, {Vector3{5, 2, 6}, Quaternion{}, drift});
+    copyCar->OnPhotonSerializeView(in);
+    EXPECT_EQ(slip->isDirt, drift);
+    EXPECT_EQ(slip->isDirtDrift, drift);
+    EXPECT_EQ(slip->move_Def, 0);
+    EXPECT_EQ(slip->move_Max, 0);
+  }
 }
 
 // The master adds a bot: its own car in the own lane and a networked bot in the

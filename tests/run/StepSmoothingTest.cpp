@@ -48,6 +48,7 @@ std::vector<Pose> DriveFirstLevel(bool smoothed) {
   ProgressStore::DeleteAll();
   EXPECT_TRUE(SceneManager::LoadScene("level_1"));
   Engine::StepFrames(1);  // the run controller spawns the car; the car starts next frame
+  Engine::StepFrames(1);  // started: its body effects have put the smoother on
   VehicleRules* car = VehicleRules::instance;
   if (car == nullptr) {
     ADD_FAILURE() << "no car on level_1";
