@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/vehicle.h"
 #include "run/BonusController.h"
+#include "run/CarPhysicController.h"
 #include "run/VehicleRules.h"
 #include "run/Winch.h"
 
@@ -199,6 +200,8 @@ void CarSettings::GetUpgrade() {
     v->maxspeed = Upgraded(baseSpeed, speedLevel);
     v->engineTorque = Upgraded(basePower, powerLevel);
   }
+  if (auto* presets = gameObject->GetComponent<CarPhysicController>())
+    presets->RefreshDefault(Upgraded(basePower, powerLevel), Upgraded(baseSpeed, speedLevel), fuelMax);
 
   if (carMat) {
     Material& paint = carMat->GetMaterial();

@@ -24,8 +24,9 @@ void CarBounce::Update() {
   float below = -1;
   RaycastHit hit;
   const Vector3 from = tr->Position();
-  if (Physics::Raycast(from, Vector3{0, -1, 0}, hit, 100, PhysicsLayers::DefaultRaycastLayers) && hit.gameObject &&
-      hit.gameObject->layer != 11)
+  // The arm starts inside the car: it passes over the car's own colliders and through layer 11.
+  if (Physics::RaycastIgnoring(rb.Get(), from, Vector3{0, -1, 0}, hit, 100,
+                               PhysicsLayers::DefaultRaycastLayers & ~(1 << 11)))
     below = Vector3::Distance(hit.point, from);
   std::vector<float> forces;
   for (const Ref<WheelCollider>& wheel : wheelColliders) {

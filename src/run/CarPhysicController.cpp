@@ -32,9 +32,9 @@ void CarPhysic::Describe(FieldVisitor& f) {
   f("maxFuel", maxFuel);
 }
 
-void CarPhysic::Setup() const {
-  VehicleController* car = VehicleController::current.Get();
-  if (car == nullptr) return;
+void CarPhysic::Setup(VehicleController& vehicle) const {
+  // The presets' own car: another car made beside it (a race's) must not re-tune the player's.
+  VehicleController* car = &vehicle;
   if (Transform* com = car->COM.Get()) {
     const Vector3 p = com->LocalPosition();
     com->SetLocalPosition(Vector3{p.x, p.y, posZ_COM});
@@ -75,6 +75,17 @@ void CarPhysicController::Awake() {
 }
 
 void CarPhysicController::SetPhysic(CarPhysicType typePhys) {
+  VehicleController* car = carController.Get();
+  if (car == nullptr) return;
   for (const CarPhysic& preset : physics)
-    if (preset.typePhys == typePhys) preset.Setup();
+    if (preset.typePhys == typePhys) preset.Setup(*car);
+}
+
+void CarPhysicController::RefreshDefault(float torque, float speed, float fuel) {
+  for (CarPhysic& preset : physics) {
+    if (preset.typePhys != CarPhysicType::Default) continue;
+    preset.engineTorque = torque;
+    preset.maxSpeed = speed;
+    preset.maxFuel = fuel;
+  }
 }

@@ -29,8 +29,9 @@ class CarPhysic {
       : typePhys(type), posZ_COM(com), suspDist_Rear(rear), suspDist_Front(front), engineTorque(torque),
         maxSpeed(speed), maxFuel(fuel) {}
 
-  // Puts the preset on the current player car; the tank is filled to `maxFuel`.
-  void Setup() const;
+  // Puts the preset on `car` (the presets' own car, which in a single-player run is the
+  // current player car); the tank is filled to `maxFuel`.
+  void Setup(VehicleController& car) const;
   void Describe(FieldVisitor& f);
 };
 
@@ -48,4 +49,7 @@ class CarPhysicController : public Component {
   void SetPhysic(CarPhysicType typePhys);
   // The Default preset as the car is now.
   static CarPhysic Capture(const VehicleController& car);
+  // The car's upgrades changed its torque, top speed and tank: the Default preset
+  // takes them, so dropping a cargo gives the upgraded car back.
+  void RefreshDefault(float torque, float speed, float fuel);
 };

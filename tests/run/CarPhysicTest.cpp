@@ -61,6 +61,28 @@ TEST_F(PresetCar, CargoWithoutACargoPresetChangesNothing) {
   EXPECT_FLOAT_EQ(rules->fuel, 12);
 }
 
+// The presets act on their own car, never on whichever car is current; upgrades applied
+// after the car was made are what Default gives back when the cargo goes.
+TEST_F(PresetCar, PresetsTuneTheirOwnCarAndDefaultKeepsTheUpgrades) {
+  Make(true);
+  VehicleController* own = vehicle;
+  GameObject* other = GameObject::Create("Other", nullptr);
+  other->AddComponent<Rigidbody>();
+  VehicleController* current = other->AddComponent<VehicleController>();
+  current->engineTorque = 700;
+  current->SetAsCurrent();
+  presets->SetPhysic(CarPhysicType::Cargo);
+  EXPECT_FLOAT_EQ(own->engineTorque, 400);
+  EXPECT_FLOAT_EQ(current->engineTorque, 700);
+
+  presets->RefreshDefault(520, 125, 72);  // what the car's upgrades came to
+  presets->SetPhysic(CarPhysicType::Default);
+  EXPECT_FLOAT_EQ(own->engineTorque, 520);
+  EXPECT_FLOAT_EQ(own->maxspeed, 125);
+  EXPECT_FLOAT_EQ(rules->fuel, 72);
+  EXPECT_FLOAT_EQ(current->engineTorque, 700);
+}
+
 TEST_F(PresetCar, TheHpQuestLoadsTheCargoPresetAndDropsItOnceWhenTheCargoIsLost) {
   Make(true);
   vehicle->gameObject->AddComponent<CarSettings>();
