@@ -729,9 +729,25 @@ void MP_Controller::Invoke_Send_SetupDriver() {
   auto avatar = PlayerInfo::GetAvatarCurrent();
   auto emoji = PlayerInfo::GetEmojiCurrent();
   const std::string name = PlayfabController::instance ? PlayfabController::instance->displayName : PlayerInfo::username;
-  mp_Events->Send_SetupDriver(std::to_string(Rooms::Get().LocalActorNumber()), driver ? driver->driverName : "",
-                              animation ? animation->animationName : "", avatar ? avatar->avatarName : "", name,
-                              emoji ? emoji->emojiName : "");
+  // Nothing chosen (or a record naming nothing): the catalogue's first, so the other
+  // player still sees a driver, an animation, an avatar and emojis.
+  const AllData* data = AllData::Instance;
+  auto pick = [](const std::string& chosen, const auto& list, const char* what) -> std::string {
+    if (!chosen.empty()) return chosen;
+    if (list.empty() || !list.front()) return "";
+    Log::Info("MP_Controller: no current {}; the catalogue's first, {}", what, list.front()->displayName);
+    return list.front()->displayName;
+  };
+  static const std::vector<std::shared_ptr<DriverData>> noDrivers;
+  static const std::vector<std::shared_ptr<AnimationData>> noAnimations;
+  static const std::vector<std::shared_ptr<AvatarData>> noAvatars;
+  static const std::vector<std::shared_ptr<EmojiData>> noEmojis;
+  mp_Events->Send_SetupDriver(
+      std::to_string(Rooms::Get().LocalActorNumber()),
+      pick(driver ? driver->driverName : "", data ? data->Drivers : noDrivers, "driver"),
+      pick(animation ? animation->animationName : "", data ? data->Animations : noAnimations, "animation"),
+      pick(avatar ? avatar->avatarName : "", data ? data->Avatars : noAvatars, "avatar"), name,
+      pick(emoji ? emoji->emojiName : "", data ? data->Emojis : noEmojis, "emoji set"));
 }
 
 void MP_Controller::SetupDriver(const std::string& playerID, const std::string& driverID,

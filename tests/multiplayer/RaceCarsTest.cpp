@@ -83,7 +83,12 @@ TEST_F(RaceCarsTest, TheOpponentsCarFollowsItsStreamInTheOpponentsLane) {
   const float goal = remote->carProjection->Position().x;  // gliding toward 40
   Engine::StepFrames(1);
   const float step = remote->transform->Position().x - before;
-  EXPECT_NEAR(step, std::min(1.0f, Time::deltaTime * 12) * (goal - before), 1e-3) << "12 x dt of the gap";
+  // The projection glides on within that frame (and a new state may arrive), so the gap the
+  // copy closed lies between the one before and the one after the frame.
+  const float after = remote->carProjection->Position().x;
+  const float share = std::min(1.0f, Time::deltaTime * 12);
+  EXPECT_GE(step, share * (std::min(goal, after) - before) - 1e-3) << "12 x dt of the gap";
+  EXPECT_LE(step, share * (std::max(goal, after) - before) + 1e-3) << "12 x dt of the gap";
   ASSERT_TRUE(FramesUntil([&] { return std::fabs(remote->transform->Position().x - 40) < 0.01f; }));
 
   // The peer leaves: its car goes.

@@ -299,6 +299,27 @@ TEST(RaceSync, AGlideBetweenTicksAndASnapWithoutTimeBetweenThem) {
 
 namespace {
 
+// A player with nothing chosen still sends a driver, an animation, an avatar and emojis:
+// the catalogue's first of each, logged.
+TEST_F(RaceScreenTest, NothingChosenSendsTheCataloguesFirst) {
+  auto* events = race->gameObject->AddComponent<MP_Events>();
+  race->mp_Events = events;
+  std::vector<std::string> sent;
+  events->raise = [&](const RaceEvent& e) {
+    if (e.code == RaceEvent::SetupDriver) sent = e.content;
+  };
+  ASSERT_FALSE(PlayerInfo::GetDriverCurrent()) << "a fresh player has chosen nothing";
+  LogCapture logs;
+  race->Invoke_Send_SetupDriver();
+  ASSERT_GE(sent.size(), 6u);
+  const AllData& data = *AllData::Instance;
+  EXPECT_EQ(sent[1], data.Drivers.front()->displayName);
+  EXPECT_FALSE(sent[2].empty());
+  EXPECT_FALSE(sent[3].empty());
+  EXPECT_FALSE(sent[5].empty());
+  EXPECT_TRUE(logs.Contains("no current driver; the catalogue's first, " + data.Drivers.front()->displayName));
+}
+
 // Event 10's side: the own actor id sets the own figure, bonuses, avatar and
 // name (cut to 24 characters); the bot's id the opponent's; a driver the
 // catalogue lacks gives no figure or bonus, the rest is still set.
