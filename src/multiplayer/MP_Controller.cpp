@@ -722,6 +722,16 @@ void MP_Controller::Invoke_Send_SetupCar() {
   if (mp_Events) mp_Events->Send_SetupCar(std::to_string(Rooms::Get().LocalActorNumber()));
 }
 
+namespace {
+// The player's choice, or the catalogue's first entry when nothing is chosen (logged).
+template <class List>
+std::string ChosenOrFirst(const std::string& chosen, const List* list, const char* what) {
+  if (!chosen.empty() || list == nullptr || list->empty() || !list->front()) return chosen;
+  Log::Info("MP_Controller: no current {}; the catalogue's first, {}", what, list->front()->displayName);
+  return list->front()->displayName;
+}
+}  // namespace
+
 void MP_Controller::Invoke_Send_SetupDriver() {
   if (!mp_Events) return;
   auto driver = PlayerInfo::GetDriverCurrent();
@@ -732,22 +742,12 @@ void MP_Controller::Invoke_Send_SetupDriver() {
   // Nothing chosen (or a record naming nothing): the catalogue's first, so the other
   // player still sees a driver, an animation, an avatar and emojis.
   const AllData* data = AllData::Instance;
-  auto pick = [](const std::string& chosen, const auto& list, const char* what) -> std::string {
-    if (!chosen.empty()) return chosen;
-    if (list.empty() || !list.front()) return "";
-    Log::Info("MP_Controller: no current {}; the catalogue's first, {}", what, list.front()->displayName);
-    return list.front()->displayName;
-  };
-  static const std::vector<std::shared_ptr<DriverData>> noDrivers;
-  static const std::vector<std::shared_ptr<AnimationData>> noAnimations;
-  static const std::vector<std::shared_ptr<AvatarData>> noAvatars;
-  static const std::vector<std::shared_ptr<EmojiData>> noEmojis;
   mp_Events->Send_SetupDriver(
       std::to_string(Rooms::Get().LocalActorNumber()),
-      pick(driver ? driver->driverName : "", data ? data->Drivers : noDrivers, "driver"),
-      pick(animation ? animation->animationName : "", data ? data->Animations : noAnimations, "animation"),
-      pick(avatar ? avatar->avatarName : "", data ? data->Avatars : noAvatars, "avatar"), name,
-      pick(emoji ? emoji->emojiName : "", data ? data->Emojis : noEmojis, "emoji set"));
+      ChosenOrFirst(driver ? driver->driverName : "", data ? &data->Drivers : nullptr, "driver"),
+      ChosenOrFirst(animation ? animation->animationName : "", data ? &data->Animations : nullptr, "animation"),
+      ChosenOrFirst(avatar ? avatar->avatarName : "", data ? &data->Avatars : nullptr, "avatar"), name,
+      ChosenOrFirst(emoji ? emoji->emojiName : "", data ? &data->Emojis : nullptr, "emoji set"));
 }
 
 void MP_Controller::SetupDriver(const std::string& playerID, const std::string& driverID,

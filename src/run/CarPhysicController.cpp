@@ -34,7 +34,7 @@ void CarPhysic::Describe(FieldVisitor& f) {
 
 void CarPhysic::Setup(VehicleController& vehicle) const {
   // The presets' own car: another car made beside it (a race's) must not re-tune the player's.
-  VehicleController* car = &vehicle;
+  VehicleController* const car = &vehicle;
   if (Transform* com = car->COM.Get()) {
     const Vector3 p = com->LocalPosition();
     com->SetLocalPosition(Vector3{p.x, p.y, posZ_COM});
