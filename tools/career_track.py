@@ -84,6 +84,25 @@ def _ravine(ground, x0, x1, depth):
             [(x, y) for x, y in ground if x > x1])
 
 
+def jump(points, edge, width, lip, drop, lip_run):
+    """A jump over a gap in the track: the track rises `lip` over the `lip_run`
+    metres before `edge` (the take-off), the gap is `width` wide, and from the
+    landing on the track lies `drop` below the take-off, the rest of the profile
+    lowered with it. The gap is bridged by a straight line here (heights along
+    the track); `_ravine` carves it out of the ground."""
+    def h(x):
+        for (a, ya), (b, yb) in zip(points, points[1:]):
+            if a <= x <= b:
+                return ya + (yb - ya) * (x - a) / (b - a)
+        return points[-1][1]
+    start, land = edge - lip_run, edge + width
+    base = h(start)
+    shift = h(land) - (base + lip - drop)
+    shaped = [(start, base), (edge, base + lip), (land, base + lip - drop)]
+    return ([(x, y) for x, y in points if x < start] + [(round(x, 2), round(y, 2)) for x, y in shaped] +
+            [(x, round(y - shift, 2)) for x, y in points if x > land])
+
+
 class Track:
     def __init__(self, area_num, loc):
         t = loc["track"]
@@ -96,12 +115,16 @@ class Track:
         # Two summed waves with seeded phases give rolling ground.
         p1, p2 = rng.uniform(0, 6.28), rng.uniform(0, 6.28)
         w1, w2 = rng.uniform(55, 80), rng.uniform(22, 34)
+        # Flat stretches the description asks for (a race map's jumps): the hills
+        # fade out over 20 m on each side, as they do at the start and the finish.
+        flats = [(float(a), float(b)) for a, b in t.get("flats", [])]
         ys = []
         for x in xs:
-            if x <= START_FLAT or x >= self.length - FINISH_FLAT:
+            if x <= START_FLAT or x >= self.length - FINISH_FLAT or any(a <= x <= b for a, b in flats):
                 ys.append(0.0)
                 continue
-            ramp_in = min(1.0, (x - START_FLAT) / 20.0, (self.length - FINISH_FLAT - x) / 20.0)
+            fades = [(a - x) / 20.0 if x < a else (x - b) / 20.0 for a, b in flats]
+            ramp_in = min(1.0, (x - START_FLAT) / 20.0, (self.length - FINISH_FLAT - x) / 20.0, *fades)
             y = hills * (2.2 * math.sin(x / w1 * 6.28 + p1) + 0.9 * math.sin(x / w2 * 6.28 + p2))
             ys.append(y * max(0.0, ramp_in))
         # Ramps: a short climb followed by a drop, spread along the middle.

@@ -29,30 +29,40 @@ LANE_MY, LANE_ENEMY = 0.0, 6.0
 EMOJIS = ["1", "2", "3", "4", "5"]  # emoji ids: the objects' names on the cars and the race screen
 MINE_LAYER = 11
 
-# Each map: its ground profile (x, y), plain checkpoints at x, fall zones under
-# gaps at x, mines at x, and where it finishes.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import career_track  # noqa: E402
+
+# Each map: the career's track description (seeded rolling hills, slopes capped,
+# crests and hollows rounded), the jumps over gaps in it, plain checkpoints at x,
+# mines at x, the bot's nitro and off zones; it finishes on the flat at the end.
+# A jump: the take-off `edge`, the gap's `width`, the `lip` the track rises over
+# LIP_RUN metres before the edge, and the landing `drop` metres below the lip.
 MAPS = {
     "MP_Map_1": {
-        "ground": [[-60, 0], [150, 0], [200, 8], [260, 8], [310, 0], [400, 0], [450, 10], [500, 10], [560, 4],
-                   [640, 0]],
-        "checkpoints": [180, 300, 470],
-        "falls": [350],
-        "mines": [240, 380, 530],
+        "track": {"length": 620, "seed": 2101, "hills": 2.0, "ramps": 0},
+        "jumps": [{"edge": 330, "width": 12, "lip": 1.0, "drop": 3.0}],
+        "checkpoints": [150, 285, 380, 480],
+        "mines": [200, 420, 530],
         "nitro": 60,
-        "off": [320, 345],
-        "finish": 580,
+        "off": [430, 455],
     },
     "MP_Map_2": {
-        "ground": [[-60, 0], [120, 0], [180, 10], [240, 10], [300, 2], [380, 2], [440, 14], [500, 14], [570, 4],
-                   [660, 0], [700, 0]],
-        "checkpoints": [200, 360, 520],
-        "falls": [330],
-        "mines": [220, 420, 600],
+        "track": {"length": 640, "seed": 2202, "hills": 2.3, "ramps": 0},
+        "jumps": [{"edge": 300, "width": 12, "lip": 1.0, "drop": 3.0}],
+        "checkpoints": [140, 255, 360, 500],
+        "mines": [190, 400, 550],
         "nitro": 80,
-        "off": [305, 325],
-        "finish": 640,
+        "off": [540, 565],
     },
 }
+LIP_RUN = 10.0     # metres of take-off ramp before a gap's edge
+APPROACH = 60.0    # flat track before a take-off: a car from the checkpoint there gathers speed
+LANDING = 30.0     # flat track after a gap
+GAP_DEPTH = 15.0   # a gap's floor under the lower of its edges: the ground a fallen car stops on
+FALL_HEIGHT = 8.0  # the fall trigger's height over that floor
+RUN_OUT = 120.0    # flat ground past the end of the track
+BANK, MAX_BANK = 40.0, 0.3  # a climb after the run-out: its length and slope
+WALL = 10.0        # the walls at both ends of the ground
 
 
 def ground_y(points, x):
@@ -60,6 +70,38 @@ def ground_y(points, x):
         if x0 <= x <= x1:
             return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
     return points[-1][1]
+
+
+class RaceTrack:
+    """A map's track: the career's profile with its jumps shaped in; `points`
+    runs over each gap in a straight line (heights along the track), `ground`
+    (the collider) has the gaps carved out down to their floors."""
+
+    def __init__(self, design):
+        desc = dict(design["track"])
+        desc["flats"] = [[j["edge"] - APPROACH, j["edge"] + j["width"] + LANDING] for j in design["jumps"]]
+        track = career_track.Track(0, {"track": desc})
+        self.length, self.finish = track.length, track.finish
+        points = track.points
+        for j in design["jumps"]:
+            points = career_track.jump(points, j["edge"], j["width"], j["lip"], j["drop"], LIP_RUN)
+        self.points = points
+        # A finished car rolls on without its engine: a long run-out, a bank and a
+        # wall stop it; a wall closes the ground behind the start too.
+        back, end = -career_track.BACK_GROUND, self.length + RUN_OUT
+        y0, y1 = points[0][1], points[-1][1]
+        ground = ([(back - 0.5, r(y0 + WALL)), (back, y0)] + points +
+                  [(end, y1), (end + BANK, r(y1 + BANK * MAX_BANK)), (end + BANK + 0.5, r(y1 + BANK * MAX_BANK + WALL))])
+        self.gaps = []
+        for j in design["jumps"]:
+            x0, x1 = j["edge"], j["edge"] + j["width"]
+            ground = career_track._ravine(ground, x0, x1, GAP_DEPTH)
+            floor = min(self.height(x0), self.height(x1)) - GAP_DEPTH
+            self.gaps.append((x0, x1, floor))
+        self.ground = ground
+
+    def height(self, x):
+        return ground_y(self.points, x)
 
 
 def trigger(name, x, y, z, size, components, layer=None):
@@ -70,39 +112,66 @@ def trigger(name, x, y, z, size, components, layer=None):
     return obj
 
 
-def lane(design, z, suffix):
-    g = design["ground"]
-    checkpoints = [trigger("Checkpoint_%d" % (i + 1), x, ground_y(g, x) + 5, z, [2, 12, 4],
+def lane(design, track, z, suffix):
+    h = track.height
+    # A checkpoint stands a metre over the track: a car sent back to it drops 2 m from
+    # its centre, as it stands at the start.
+    checkpoints = [trigger("Checkpoint_%d" % (i + 1), x, r(h(x) + 1), z, [2, 12, 4],
                            [{"type": "MP_Checkpoint"}]) for i, x in enumerate(design["checkpoints"])]
-    checkpoints += [trigger("Fall_%d" % (i + 1), x, -30, z, [60, 4, 4], [{"type": "MP_Checkpoint", "isFall": True}])
-                    for i, x in enumerate(design["falls"])]
-    fx = design["finish"]
-    checkpoints.append(trigger("Finish", fx, ground_y(g, fx) + 5, z, [2, 12, 4],
+    # A fall trigger fills each gap low down, over its floor: a car that came up short
+    # drops into it and is sent back to its last checkpoint.
+    checkpoints += [trigger("Fall_%d" % (i + 1), r((x0 + x1) / 2), r(floor + FALL_HEIGHT / 2), z,
+                            [x1 - x0, FALL_HEIGHT, 4], [{"type": "MP_Checkpoint", "isFall": True}])
+                    for i, (x0, x1, floor) in enumerate(track.gaps)]
+    fx = track.finish
+    checkpoints.append(trigger("Finish", fx, r(h(fx) + 1), z, [2, 12, 4],
                                [{"type": "MP_Checkpoint", "isFinish": True}]))
-    mines = [trigger("Mine_%d" % (i + 1), x, ground_y(g, x) + 0.5, z, [1, 1, 2], [], MINE_LAYER)
+    mines = [trigger("Mine_%d" % (i + 1), x, r(h(x) + 0.5), z, [1, 1, 2], [], MINE_LAYER)
              for i, x in enumerate(design["mines"])]
     nx = design["nitro"]
     x0, x1 = design["off"]
-    zones = [trigger("NitroZone", nx, ground_y(g, nx) + 3, z, [4, 8, 4], [{"type": "MP_Trigger", "isNitro": True}]),
-             trigger("OffZone", (x0 + x1) / 2, ground_y(g, (x0 + x1) / 2) + 3, z, [x1 - x0, 8, 4],
+    zones = [trigger("NitroZone", nx, r(h(nx) + 3), z, [4, 8, 4], [{"type": "MP_Trigger", "isNitro": True}]),
+             trigger("OffZone", (x0 + x1) / 2, r(h((x0 + x1) / 2) + 3), z, [x1 - x0, 8, 4],
                      [{"type": "MP_Trigger", "isOff": True}])]
     return ({"name": "Checkpoints_" + suffix, "children": checkpoints + zones},
             {"name": "Mines_%s_Parent" % suffix, "children": mines})
 
 
+def r(v):
+    return round(v, 2)
+
+
+def check_design(name, design, track):
+    """What a race on the map needs of its layout; a layout that breaks it stops the generator."""
+    solid = lambda x: all(not (x0 - 1 <= x <= x1 + 1) for x0, x1, _ in track.gaps)
+    objects = design["checkpoints"] + design["mines"] + [design["nitro"], track.finish] + list(design["off"])
+    for x in objects:
+        if not solid(x):
+            raise ValueError(f"{name}: an object at x {x} stands over a gap")
+    for x0, x1, _ in track.gaps:
+        before = [x for x in design["checkpoints"] if x < x0]
+        if not before or not (x0 - APPROACH <= max(before) < x0 - LIP_RUN):
+            raise ValueError(f"{name}: the gap at x {x0} needs a checkpoint on its approach")
+        off0, off1 = design["off"]
+        if off0 < x1 and off1 > x0 - APPROACH:
+            raise ValueError(f"{name}: the bot must not coast into the gap at x {x0}")
+
+
 def scene(name, design):
-    g = design["ground"]
-    cp_my, mines_my = lane(design, LANE_MY, "My")
-    cp_enemy, mines_enemy = lane(design, LANE_ENEMY, "Enemy")
-    fx = design["finish"]
-    start_y = ground_y(g, 0) + 1
+    track = RaceTrack(design)
+    check_design(name, design, track)
+    h = track.height
+    cp_my, mines_my = lane(design, track, LANE_MY, "My")
+    cp_enemy, mines_enemy = lane(design, track, LANE_ENEMY, "Enemy")
+    fx = track.finish
+    start_y = r(h(0) + 1)
     objects = [
         {"name": "AllData", "components": [{"type": "AllData"}]},
-        {"name": "Ground", "components": [{"type": "TrackProfileCollider", "points": g, "depth": 30,
-                                           "thickness": 6, "material": "Ground"}]},
+        {"name": "Ground", "components": [{"type": "TrackProfileCollider", "points": [[x, y] for x, y in track.ground],
+                                           "depth": 30, "thickness": 6, "material": "Ground"}]},
         {"name": "respawn_my", "position": [0, start_y, LANE_MY], "rotation": [0, 90, 0]},
         {"name": "respawn_enemy", "position": [0, start_y, LANE_ENEMY], "rotation": [0, 90, 0]},
-        {"name": "finish", "position": [fx, ground_y(g, fx), (LANE_MY + LANE_ENEMY) / 2]},
+        {"name": "finish", "position": [fx, r(h(fx)), (LANE_MY + LANE_ENEMY) / 2]},
         cp_my, cp_enemy, mines_my, mines_enemy,
         {"name": "respawn_Driver_My", "position": [-4, start_y, LANE_MY - 2], "rotation": [0, 180, 0]},
         {"name": "respawn_Driver_Enemy", "position": [-4, start_y, LANE_ENEMY + 2], "rotation": [0, 0, 0]},

@@ -4,6 +4,7 @@
 #include "multiplayer/MP_Car.h"
 #include "multiplayer/MP_Checkpoint.h"
 #include "multiplayer/MP_Controller.h"
+#include "multiplayer/MP_Events.h"
 #include "multiplayer/MP_Scene.h"
 #include "multiplayer/MP_Sync.h"
 #include "multiplayer/MP_UI.h"
@@ -17,12 +18,17 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/rooms/RoomsClient.h"
+#include "run/MobileInputController.h"
+#include "run/PedalButton.h"
 #include "run/VehicleRules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -140,6 +146,187 @@ TEST(RaceRewards, TheDriversShareIsAddedRounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceMapTest, ::testing::Values("MP_Map_1", "MP_Map_2"));
+
+// Each lane's fall checkpoints, with the plain checkpoint last before each.
+struct Gap {
+  MP_Checkpoint* fall = nullptr;
+  MP_Checkpoint* before = nullptr;
+};
+std::vector<Gap> GapsOfLane(const MP_Scene& scene, float z) {
+  std::vector<Gap> gaps;
+  for (const auto& c : scene.Checkpoints) {
+    if (!c->isFall || c->transform->Position().z != z) continue;
+    Gap g{c.Get(), nullptr};
+    for (const auto& p : scene.Checkpoints) {
+      if (p->isFall || p->isFinish || p->transform->Position().z != z) continue;
+      const float x = p->transform->Position().x;
+      if (x < c->transform->Position().x && (!g.before || x > g.before->transform->Position().x)) g.before = p.Get();
+    }
+    gaps.push_back(g);
+  }
+  return gaps;
+}
+
+float TopOf(const Transform& trigger) {
+  const auto* box = trigger.gameObject->GetComponent<BoxCollider>();
+  return trigger.Position().y + (box ? box->size.y / 2 : 0);
+}
+
+// A fall is real: the track has a gap over each fall checkpoint (a ray down from
+// high above finds nothing solid before the trigger), and a car dropped into it
+// comes down onto the trigger, is banged (event 6 with its view) and 1 s later
+// stands at its last checkpoint, 2 m up.
+TEST_P(RaceMapTest, ACarThatFallsIntoAGapIsSentBackToItsLastCheckpoint) {
+  MP_Controller* race = MP_Controller::instance;
+  auto* events = race->gameObject->AddComponent<MP_Events>();
+  race->mp_Events = events;
+  std::vector<RaceEvent> sent;  // the bangs
+  // The relay's echo, as the room gives it back to this device.
+  events->raise = [&](const RaceEvent& e) {
+    if (e.code != RaceEvent::Bang) return;
+    sent.push_back(e);
+    race->BangPlayer(std::stoi(e.content.at(0)), "");
+  };
+  GameObject* car = race->SpawnMyCar();
+  ASSERT_TRUE(car);
+  race->SetState(MP_Controller::MP_State::Game);
+  MP_Car* mp = race->car_my_mp.Get();
+  auto* body = car->GetComponent<Rigidbody>();
+  const std::vector<Gap> gaps = GapsOfLane(*scene, scene->respawn_my->Position().z);
+  ASSERT_FALSE(gaps.empty()) << "every map has a gap to fall into";
+  for (const Gap& gap : gaps) {
+    ASSERT_TRUE(gap.before) << gap.fall->ID << " has a checkpoint before it";
+    const Vector3 at = gap.fall->transform->Position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({at.x, 200, at.z}, {0, -1, 0}, hit, 400, PhysicsLayers::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore))
+        << "a floor under " << gap.fall->ID;
+    EXPECT_LT(hit.point.y, TopOf(*gap.fall->transform)) << gap.fall->ID << " lies under ground, not in a gap";
+
+    mp->checkPoint = gap.before->transform;
+    sent.clear();
+    car->transform->SetPositionAndRotation({at.x, TopOf(*gap.fall->transform) + 6, at.z},
+                                           scene->respawn_my->Rotation());
+    body->SetVelocity({});
+    const Vector3 back = gap.before->transform->Position() + Vector3{0, 2, 0};
+    bool banged = false;
+    ASSERT_TRUE(Engine::RunUntil([&] {
+      banged = banged || mp->isBang;
+      return banged && !mp->isBang;
+    }, 6)) << "the car fell into " << gap.fall->ID << " and was not sent back";
+    ASSERT_FALSE(sent.empty());
+    for (const auto& bang : sent) EXPECT_EQ(bang.content, std::vector<std::string>{std::to_string(mp->viewID)});
+    EXPECT_NEAR(car->transform->Position().x, back.x, 0.01f);
+    EXPECT_NEAR(car->transform->Position().y, back.y, 0.5f);
+    EXPECT_EQ(mp->checkPoint.Get(), gap.before->transform) << "the fall keeps the respawn point";
+  }
+}
+
+// Every catalogue car, held at full gas by the player and by the bot, finishes
+// each map; started still at the checkpoint before a gap it clears the gap.
+// Each drive prints its times.
+class RaceDrive : public ::testing::TestWithParam<std::tuple<const char*, int>> {
+ protected:
+  void SetUp() override {
+    Engine::Shutdown();
+    PlayerInfo::Reset();
+    Rooms::Install(std::make_shared<RoomsClient>(RoomsClientConfig{}));
+    ASSERT_TRUE(SceneManager::LoadSceneFromText(kBoot, "boot").empty());
+    Engine::StepFrames(1);
+  }
+  void TearDown() override {
+    Engine::Shutdown();
+    Rooms::Uninstall();
+    PlayerInfo::Reset();
+  }
+};
+
+TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoint) {
+  const auto [map, index] = GetParam();
+  PlayerInfo::currentCar_MP = index;
+  ASSERT_TRUE(SceneManager::LoadScene(map));
+  Engine::StepFrames(2);
+  MP_Scene* scene = MP_Scene::instance;
+  MP_Controller* race = MP_Controller::instance;
+  AllData* data = AllData::Instance;
+  ASSERT_TRUE(scene && race && data);
+  ASSERT_LT(size_t(index), data->Cars.size());
+  const std::string name = data->Cars[index]->displayName;
+  ASSERT_TRUE(race->SpawnMyCar());
+  // The bot races the same car (it draws one from the catalogue).
+  const auto all = data->Cars;
+  data->Cars = {all[index]};
+  ASSERT_TRUE(race->SpawnBot());
+  data->Cars = all;
+  // A room gives each car a view of its own; here the own car takes 1, the bot 0.
+  race->car_my_mp->viewID = race->car_my_viewID = 1;
+  race->finishTimer_max = 1000;  // each car's own time, not 20 s after the first
+  race->SetState(MP_Controller::MP_State::Game);
+  MobileInputController::instance->Gas()->Press();
+  struct Racer {
+    MP_Car* car;
+    float lane;
+    std::vector<Gap> gaps;
+    double finished = -1;
+  };
+  std::vector<Racer> racers{{race->car_my_mp.Get(), scene->respawn_my->Position().z, {}},
+                            {race->car_enemy_mp.Get(), scene->respawn_enemy->Position().z, {}}};
+  for (auto& r : racers) r.gaps = GapsOfLane(*scene, r.lane);
+  const float finishX = scene->finish->Position().x;
+  auto inGap = [](const Racer& r) {
+    for (const Gap& g : r.gaps)
+      if (r.car->transform->Position().y < TopOf(*g.fall->transform) + 2) return true;
+    return false;
+  };
+
+  // From standstill at the checkpoint before each gap, as a banged car restarts there.
+  std::string across;
+  for (size_t k = 0; k < racers[0].gaps.size(); ++k) {
+    for (auto& r : racers) {
+      r.car->checkPoint = r.gaps[k].before->transform;
+      r.car->Bang();
+    }
+    const float landed = racers[0].gaps[k].fall->transform->Position().x + 20;
+    double t = 0;
+    bool fell = false;
+    Engine::RunUntil([&] {
+      t += Engine::kFrameSeconds;
+      for (auto& r : racers) fell = fell || inGap(r);
+      return fell || (racers[0].car->transform->Position().x > landed && racers[1].car->transform->Position().x > landed);
+    }, 30);
+    EXPECT_FALSE(fell) << name << " on " << map << " fell into " << racers[0].gaps[k].fall->ID
+                       << " from its checkpoint";
+    char line[96];
+    std::snprintf(line, sizeof line, "; %s to %s: %.1f s", racers[0].gaps[k].before->ID.c_str(),
+                  racers[0].gaps[k].fall->ID.c_str(), t);
+    across += line;
+  }
+
+  // From the start line to the finish line, through every mine.
+  for (auto& r : racers) {
+    r.car->checkPoint = nullptr;
+    r.car->Bang();
+  }
+  Engine::StepFrames(int(1.1 / Engine::kFrameSeconds));
+  double t = 0;
+  bool fell = false;
+  Engine::RunUntil([&] {
+    t += Engine::kFrameSeconds;
+    for (auto& r : racers) {
+      fell = fell || (r.finished < 0 && inGap(r));
+      if (r.finished < 0 && r.car->transform->Position().x >= finishX) r.finished = t;
+    }
+    return fell || (racers[0].finished >= 0 && racers[1].finished >= 0);
+  }, 120);
+  EXPECT_FALSE(fell) << name << " on " << map << " fell into a gap";
+  EXPECT_GE(racers[0].finished, 0) << name << " on " << map << " did not finish";
+  EXPECT_GE(racers[1].finished, 0) << "the bot in a " << name << " on " << map << " did not finish";
+  std::printf("[ race     ] %s %s: %.1f s, the bot %.1f s%s\n", map, name.c_str(), racers[0].finished,
+              racers[1].finished, across.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, RaceDrive, ::testing::Combine(::testing::Values("MP_Map_1", "MP_Map_2"),
+                                                             ::testing::Range(0, 8)));
 
 // Every catalogue car has a race template that loads cleanly as a race car.
 TEST(RaceCarTemplates, EveryCatalogueCarLoads) {

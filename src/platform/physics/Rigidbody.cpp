@@ -144,6 +144,9 @@ void Rigidbody::AfterStep() {
 
 void Rigidbody::DrawInterpolated(float alpha) {
   if (interpolation != RigidbodyInterpolation::Interpolate || !body || !body->InWorld() || isKinematic) return;
+  // Game code moved the object since the physics last wrote it (a car sent back to
+  // its checkpoint): the next step takes that pose, so no drawing may undo it.
+  if (!(transform->Position() == writtenPosition && transform->Rotation() == writtenRotation)) return;
   if (previousPosition == currentPosition && previousRotation == currentRotation) {
     // At rest: the pose itself, written only if something else moved the transform.
     if (!(writtenPosition == currentPosition && writtenRotation == currentRotation))
