@@ -207,7 +207,7 @@ TEST_P(RaceMapTest, ACarThatFallsIntoAGapIsSentBackToItsLastCheckpoint) {
     sent.clear();
     car->transform->SetPositionAndRotation({at.x, TopOf(*gap.fall->transform) + 6, at.z},
                                            scene->respawn_my->Rotation());
-    body->SetVelocity({});
+    body->SetVelocity({6, 0, 0});  // came up short
     const Vector3 back = gap.before->transform->Position() + Vector3{0, 2, 0};
     bool banged = false;
     ASSERT_TRUE(Engine::RunUntil([&] {
@@ -218,6 +218,8 @@ TEST_P(RaceMapTest, ACarThatFallsIntoAGapIsSentBackToItsLastCheckpoint) {
     for (const auto& bang : sent) EXPECT_EQ(bang.content, std::vector<std::string>{std::to_string(mp->viewID)});
     EXPECT_NEAR(car->transform->Position().x, back.x, 0.01f);
     EXPECT_NEAR(car->transform->Position().y, back.y, 0.5f);
+    Engine::StepFrames(10);
+    EXPECT_NEAR(car->transform->Position().x, back.x, 2) << "the car stays sent back";
     EXPECT_EQ(mp->checkPoint.Get(), gap.before->transform) << "the fall keeps the respawn point";
   }
 }
@@ -297,16 +299,15 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
     EXPECT_FALSE(fell) << name << " on " << map << " fell into " << racers[0].gaps[k].fall->ID
                        << " from its checkpoint";
     char line[96];
-    std::snprintf(line, sizeof line, "; %s to %s: %.1f s", racers[0].gaps[k].before->ID.c_str(),
+    std::snprintf(line, sizeof line, "; from %s over the gap of %s: %.1f s", racers[0].gaps[k].before->ID.c_str(),
                   racers[0].gaps[k].fall->ID.c_str(), t);
     across += line;
   }
 
   // From the start line to the finish line, through every mine.
-  for (auto& r : racers) {
-    r.car->checkPoint = nullptr;
-    r.car->Bang();
-  }
+  racers[0].car->checkPoint = scene->respawn_my;  // as the spawn sets it
+  racers[1].car->checkPoint = scene->respawn_enemy;
+  for (auto& r : racers) r.car->Bang();
   Engine::StepFrames(int(1.1 / Engine::kFrameSeconds));
   double t = 0;
   bool fell = false;

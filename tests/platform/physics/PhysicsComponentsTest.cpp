@@ -119,6 +119,35 @@ TEST_F(Components, GravityAndKinematicSwitch) {
   EXPECT_GT(a->transform->Position().y, 13.0f);
 }
 
+// Moves its object once, from its frame step, as game code sends a car back.
+class Teleporter : public Component {
+ public:
+  bool armed = false;
+  Vector3 to;
+  void Update() override {
+    if (!armed) return;
+    armed = false;
+    transform->SetPosition(to);
+  }
+};
+
+// An interpolated body in motion that game code moves stays moved: a frame that
+// takes no physics step draws it, and that drawing must not put it back.
+TEST_F(Components, AnInterpolatedBodyInMotionMovedByGameCodeStaysMoved) {
+  GameObject* a = Box("A", {0, 100, 0}, {1, 1, 1}, true);
+  a->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  auto* mover = a->AddComponent<Teleporter>();
+  Engine::RunSeconds(0.5);  // falling
+  // Frames and steps differ in length: moved in each frame of a cycle in turn, it
+  // meets a frame without a step after it.
+  for (int i = 1; i <= 8; ++i) {
+    mover->to = {50.0f * i, 100, 0};
+    mover->armed = true;
+    Engine::StepFrames(7);
+    EXPECT_FLOAT_EQ(a->transform->Position().x, 50.0f * i) << "moved in round " << i;
+  }
+}
+
 TEST_F(Components, ForceModesGiveTheirChangeOfVelocity) {
   struct Case {
     ForceMode mode;
