@@ -358,10 +358,12 @@ void MP_Car::SetupAsPlayer() {
 }
 
 void MP_Car::SetupAsBot(const std::string& carName, VehicleRules* rules) {
-  const CarInfo bot(carName, 0, 0, 0, 0, "0", "0", "0", "0");
-  setupText = bot.GetRandomInfoAsString();
   isBot = true;
   if (rules != nullptr) rules->isBot = true;
+  // The bot drives the car as it comes: its record has no levels, so it gets no
+  // engine set-up and no nitro uses; only the random look of the text is used.
+  carInfo = std::make_shared<CarInfo>(carName, 0, 0, 0, 0, "0", "0", "0", "0");
+  SetupCar(carInfo->GetRandomInfoAsString(), false);
 }
 
 void MP_Car::SetupCar(const std::string& text, bool isLoad) {

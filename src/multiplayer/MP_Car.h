@@ -88,8 +88,9 @@ class MP_Car : public Component {
   // Driven on this device: no view, or a view of this device.
   bool IsLocal() const { return !hasNetworkView || viewIsMine; }
 
-  // Makes this car the bot: a bot record of the car's name with random upgrades,
-  // and the vehicle rules' bot flag (no fuel burn, no air control).
+  // Makes this car the bot: the car's zero record in `carInfo`, a random flag
+  // and paint applied from it (the text kept in `setupText`, which the other
+  // device is sent), and the vehicle rules' bot flag (no fuel burn, no air control).
   void SetupAsBot(const std::string& carName, VehicleRules* rules);
 
   MP_Car();

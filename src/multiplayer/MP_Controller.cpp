@@ -513,7 +513,6 @@ GameObject* MP_Controller::SpawnBot() {
     SpawnBot(car_enemy_mp.Get(), name);
     car_enemy_mp->checkPoint = at ? const_cast<Transform*>(at) : nullptr;
     if (AllData::Instance) car_enemy_mp->carData = AllData::Instance->GetCar(name);
-    car_enemy_mp->SetupCar(car_enemy_mp->setupText, false);
     if (car_my_mp) car_my_mp->SetupAsPlayer();  // the bot made later must not take the pedals
     made->name = name;  // the object keeps its template name; the nickname travels in the set-up
     // Nobody may slip in and take the bot's place once it races.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -59,6 +60,13 @@ TEST_F(RaceSpawnTest, BotIsSetUpAndNamedFromTheNicknames) {
   EXPECT_EQ(controller->botName, name);
   EXPECT_TRUE(bot->isBot);
   EXPECT_TRUE(rules->isBot);
+  // The car's zero record: no levels, so no engine set-up and no nitro uses.
+  ASSERT_TRUE(bot->carInfo);
+  EXPECT_EQ(bot->carInfo->carName, "Buggy");
+  EXPECT_EQ(std::tie(bot->carInfo->crafts, bot->carInfo->engine, bot->carInfo->speed, bot->carInfo->nitro),
+            std::make_tuple(0, 0, 0, 0));
+  // Its look came from a random record of that car, which is what the bot shows.
+  EXPECT_EQ(bot->setupText.rfind("Buggy 0 ", 0), 0u) << bot->setupText;
   EXPECT_EQ(botObject->transform->Position(), (Vector3{0, 1, 6}));
   EXPECT_EQ(controller->SpawnBot(nullptr, "Buggy"), "");
 }
