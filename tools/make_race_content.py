@@ -90,8 +90,9 @@ class RaceTrack:
         # wall stop it; a wall closes the ground behind the start too.
         back, end = -career_track.BACK_GROUND, self.length + RUN_OUT
         y0, y1 = points[0][1], points[-1][1]
+        bank = r(y1 + BANK * MAX_BANK)
         ground = ([(back - 0.5, r(y0 + WALL)), (back, y0)] + points +
-                  [(end, y1), (end + BANK, r(y1 + BANK * MAX_BANK)), (end + BANK + 0.5, r(y1 + BANK * MAX_BANK + WALL))])
+                  [(end, y1), (end + BANK, bank), (end + BANK + 0.5, r(bank + WALL))])
         self.gaps = []
         for j in design["jumps"]:
             x0, x1 = j["edge"], j["edge"] + j["width"]

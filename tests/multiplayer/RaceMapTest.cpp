@@ -294,7 +294,8 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
     Engine::RunUntil([&] {
       t += Engine::kFrameSeconds;
       for (auto& r : racers) fell = fell || inGap(r);
-      return fell || (racers[0].car->transform->Position().x > landed && racers[1].car->transform->Position().x > landed);
+      const auto past = [&](const Racer& r) { return r.car->transform->Position().x > landed; };
+      return fell || (past(racers[0]) && past(racers[1]));
     }, 30);
     EXPECT_FALSE(fell) << name << " on " << map << " fell into " << racers[0].gaps[k].fall->ID
                        << " from its checkpoint";
