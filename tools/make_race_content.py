@@ -39,7 +39,7 @@ import career_track  # noqa: E402
 # LIP_RUN metres before the edge, and the landing `drop` metres below the lip.
 MAPS = {
     "MP_Map_1": {
-        "track": {"length": 620, "seed": 2101, "hills": 2.0, "ramps": 0},
+        "track": {"length": 580, "seed": 2101, "hills": 2.0, "ramps": 0},
         "jumps": [{"edge": 330, "width": 12, "lip": 1.0, "drop": 3.0}],
         "checkpoints": [150, 285, 380, 480],
         "mines": [200, 420, 530],
@@ -47,7 +47,7 @@ MAPS = {
         "off": [430, 455],
     },
     "MP_Map_2": {
-        "track": {"length": 640, "seed": 2202, "hills": 2.3, "ramps": 0},
+        "track": {"length": 600, "seed": 2202, "hills": 2.3, "ramps": 0},
         "jumps": [{"edge": 300, "width": 12, "lip": 1.0, "drop": 3.0}],
         "checkpoints": [140, 255, 360, 500],
         "mines": [190, 400, 550],
@@ -202,7 +202,11 @@ def scene(name, design):
     return {"name": name, "objects": objects}
 
 
-def race_car(base, display_name):
+def race_car(base, record):
+    """The race car of a catalogue record: the base body with the record's base
+    engine and top speed, which is what a car with no levels (the bot's) drives
+    with; a player's car is set up from its own levels when it spawns."""
+    display_name = record["displayName"]
     car = copy.deepcopy(base)
     car["name"] = display_name
     car["tag"] = "Player"
@@ -222,6 +226,9 @@ def race_car(base, display_name):
     for c in car["components"]:
         if c["type"] == "VehicleRules":
             c["mp"] = True
+        if c["type"] == "VehicleController":
+            c["maxEngineRPM"] = record["engineBase"]
+            c["maxspeed"] = record["speedBase"]
     car["components"].append({"type": "MP_Car", "lerpSpeed": 12, "isCanTorque": True, "flagGO": {"ref": "Flag"},
                               "flagMesh": {"ref": "Flag"}, "carMesh": {"ref": "Chassis"}, "explosion": "Explosion"})
     # The other device's copy waits at its start at the height this car stands at.
@@ -397,7 +404,7 @@ def outputs():
     with open(CARS, encoding="utf-8") as f:
         cars = json.load(f)["records"]
     for c in cars:
-        race = race_car(base, c["displayName"])
+        race = race_car(base, c)
         out[os.path.join(TEMPLATES, c["displayName"] + ".json")] = dump(race)
         out[os.path.join(TEMPLATES, c["templateOffline"] + ".json")] = dump(showroom_car(race, c["displayName"]))
     with open(DRIVERS, encoding="utf-8") as f:

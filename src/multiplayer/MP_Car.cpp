@@ -173,6 +173,11 @@ void MP_Car::Respawn() {
     StepInterpolation::TeleportedOn(gameObject);
   }
   SetKinematic(false);
+  // Sent back at rest: the speed the car was banged at does not carry over to its checkpoint.
+  if (auto* body = gameObject->GetComponent<Rigidbody>()) {
+    body->SetVelocity(Vector3{});
+    body->SetAngularVelocity(Vector3{});
+  }
   EnableDriving(gameObject, true);
   isBang = false;
   Invoke("FixedInterpolationEnable", 1);

@@ -222,6 +222,14 @@ TEST_P(RaceMapTest, ACarThatFallsIntoAGapIsSentBackToItsLastCheckpoint) {
     EXPECT_NEAR(car->transform->Position().x, back.x, 2) << "the car stays sent back";
     EXPECT_EQ(mp->checkPoint.Get(), gap.before->transform) << "the fall keeps the respawn point";
   }
+
+  // A car banged at speed (by a mine) rolls on for its second and then comes back at rest.
+  car->transform->SetPositionAndRotation(scene->respawn_my->Position(), scene->respawn_my->Rotation());
+  mp->checkPoint = scene->respawn_my;
+  body->SetVelocity({15, 0, 0});
+  mp->Bang();
+  ASSERT_TRUE(Engine::RunUntil([&] { return !mp->isBang; }, 3));
+  EXPECT_LT(body->Velocity().Magnitude(), 1.0f) << "sent back at rest, not at the speed it was banged at";
 }
 
 // Every catalogue car, held at full gas by the player and by the bot, finishes
