@@ -39,16 +39,16 @@ import career_track  # noqa: E402
 # LIP_RUN metres before the edge, and the landing `drop` metres below the lip.
 MAPS = {
     "MP_Map_1": {
-        "track": {"length": 580, "seed": 2101, "hills": 2.0, "ramps": 0},
-        "jumps": [{"edge": 330, "width": 12, "lip": 1.0, "drop": 3.0}],
+        "track": {"length": 570, "seed": 2101, "hills": 2.0, "ramps": 0},
+        "jumps": [{"edge": 330, "width": 12, "lip": 0.5, "drop": 3.0}],
         "checkpoints": [150, 285, 380, 480],
         "mines": [200, 420, 530],
         "nitro": 60,
         "off": [430, 455],
     },
     "MP_Map_2": {
-        "track": {"length": 600, "seed": 2202, "hills": 2.3, "ramps": 0},
-        "jumps": [{"edge": 300, "width": 12, "lip": 1.0, "drop": 3.0}],
+        "track": {"length": 590, "seed": 2202, "hills": 2.3, "ramps": 0},
+        "jumps": [{"edge": 300, "width": 12, "lip": 0.5, "drop": 3.0}],
         "checkpoints": [140, 255, 360, 500],
         "mines": [190, 400, 550],
         "nitro": 80,

@@ -233,9 +233,11 @@ TEST_P(RaceMapTest, ACarThatFallsIntoAGapIsSentBackToItsLastCheckpoint) {
 }
 
 // Every catalogue car, held at full gas by the player and by the bot, finishes
-// each map; started still at the checkpoint before a gap it clears the gap.
-// Each drive prints its times.
-class RaceDrive : public ::testing::TestWithParam<std::tuple<const char*, int>> {
+// each map on its wheels; started still at the checkpoint before a gap it clears
+// the gap. The player's car is driven with no levels and with every engine and
+// speed level (the fastest cars must not flip over a jump). Each drive prints
+// its times.
+class RaceDrive : public ::testing::TestWithParam<std::tuple<const char*, int, bool>> {
  protected:
   void SetUp() override {
     Engine::Shutdown();
@@ -252,7 +254,7 @@ class RaceDrive : public ::testing::TestWithParam<std::tuple<const char*, int>> 
 };
 
 TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoint) {
-  const auto [map, index] = GetParam();
+  const auto [map, index, upgraded] = GetParam();
   PlayerInfo::currentCar_MP = index;
   ASSERT_TRUE(SceneManager::LoadScene(map));
   Engine::StepFrames(2);
@@ -262,6 +264,13 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
   ASSERT_TRUE(scene && race && data);
   ASSERT_LT(size_t(index), data->Cars.size());
   const std::string name = data->Cars[index]->displayName;
+  {
+    auto info = PlayerInfo::GetCarProgress(data->Cars[index]->displayName, true);
+    ASSERT_TRUE(info && data->upgradeEngine && data->upgradeSpeed);
+    info->engine = upgraded ? data->upgradeEngine->maxLevel : 0;
+    info->speed = upgraded ? data->upgradeSpeed->maxLevel : 0;
+    PlayerInfo::SetCarProgress(*info);
+  }
   ASSERT_TRUE(race->SpawnMyCar());
   // The bot races the same car (it draws one from the catalogue).
   const auto all = data->Cars;
@@ -320,8 +329,12 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
   Engine::StepFrames(int(1.1 / Engine::kFrameSeconds));
   double t = 0;
   bool fell = false;
+  // The own car's up direction, its vertical part: a wheelie over a crest may tip
+  // it past upright for a moment; below -0.7 it lies on its back.
+  float lowestUp = 1;
   Engine::RunUntil([&] {
     t += Engine::kFrameSeconds;
+    if (racers[0].finished < 0) lowestUp = std::min(lowestUp, racers[0].car->transform->Up().y);
     for (auto& r : racers) {
       fell = fell || (r.finished < 0 && inGap(r));
       if (r.finished < 0 && r.car->transform->Position().x >= finishX) r.finished = t;
@@ -329,14 +342,16 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
     return fell || (racers[0].finished >= 0 && racers[1].finished >= 0);
   }, 120);
   EXPECT_FALSE(fell) << name << " on " << map << " fell into a gap";
+  EXPECT_GT(lowestUp, -0.7f) << name << (upgraded ? " (every level)" : "") << " on " << map << " landed on its back";
   EXPECT_GE(racers[0].finished, 0) << name << " on " << map << " did not finish";
   EXPECT_GE(racers[1].finished, 0) << "the bot in a " << name << " on " << map << " did not finish";
-  std::printf("[ race     ] %s %s: %.1f s, the bot %.1f s%s\n", map, name.c_str(), racers[0].finished,
+  std::printf("[ race     ] %s %s%s: %.1f s, the bot %.1f s%s\n", map, name.c_str(), upgraded ? " (every level)" : "",
+              racers[0].finished,
               racers[1].finished, across.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, RaceDrive, ::testing::Combine(::testing::Values("MP_Map_1", "MP_Map_2"),
-                                                             ::testing::Range(0, 8)));
+                                                             ::testing::Range(0, 8), ::testing::Bool()));
 
 // Every catalogue car has a race template that loads cleanly as a race car.
 TEST(RaceCarTemplates, EveryCatalogueCarLoads) {
