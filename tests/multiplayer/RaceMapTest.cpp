@@ -325,8 +325,9 @@ TEST_P(RaceDrive, EveryCarAndTheBotFinishAtFullGasAndClearEachGapFromItsCheckpoi
   // From the start line to the finish line, through every mine.
   racers[0].car->checkPoint = scene->respawn_my;  // as the spawn sets it
   racers[1].car->checkPoint = scene->respawn_enemy;
-  for (auto& r : racers) r.car->Bang();
-  Engine::StepFrames(int(1.1 / Engine::kFrameSeconds));
+  // Sent straight back: a car banged where it stands could touch a checkpoint's
+  // trigger during its second and be sent there instead.
+  for (auto& r : racers) r.car->Respawn();
   double t = 0;
   bool fell = false;
   // The own car's up direction, its vertical part: a wheelie over a crest may tip
