@@ -7,6 +7,8 @@
 #include "multiplayer/UIMP_RewardView.h"
 #include "multiplayer/crateController.h"
 
+#include "MPMenuFixture.h"
+
 #include "core/AllData.h"
 #include "core/AvatarData.h"
 #include "core/PlayerInfo.h"
@@ -27,18 +29,12 @@ namespace {
 
 constexpr int64_t kNow = 1798761600;  // device time; there is no game clock here
 
-struct CratesTest : ::testing::Test {
-  ScopedDeviceStorage storage;
-  EngineWorld world;
-  std::unique_ptr<AllData> data;
+struct CratesTest : MPMenuFixture {
   UIMP_Crates* screen = nullptr;
   void SetUp() override {
-    ProgressStore::DeleteAll();
-    PlayerInfo::Reset();
+    MPMenuFixture::SetUp();
     DeviceClock::SetUtcOffset(0);
     DeviceClock::SetFixed(kNow);
-    data = std::make_unique<AllData>();
-    AllData::Instance = data.get();
     for (const char* name : {"Avatar_A", "Avatar_B", "Avatar_C"}) {
       auto a = std::make_shared<AvatarData>();
       a->displayName = name;
@@ -60,8 +56,7 @@ struct CratesTest : ::testing::Test {
   }
   void TearDown() override {
     ContentLoader::Reset();
-    AllData::Instance = nullptr;
-    PlayerInfo::Reset();
+    MPMenuFixture::TearDown();
     DeviceClock::UseSystem();
     DeviceClock::SetUtcOffset(std::nullopt);
   }
@@ -90,11 +85,6 @@ struct CratesTest : ::testing::Test {
     PlayerInfo::crates.push_back(record);
     return record;
   }
-  static GameObject* Child(GameObject* parent, const char* name, bool active = false) {
-    GameObject* object = GameObject::Create(name, parent->transform);
-    object->SetActive(active);
-    return object;
-  }
   UIMP_Crates* MakeScreen() {
     GameObject* root = GameObject::Create("go_Crates");
     root->SetActive(false);
@@ -105,8 +95,8 @@ struct CratesTest : ::testing::Test {
     s->rewardRowTemplate = "TestRow";
     s->crateTemplate = "TestCrate";
     s->window_CrateMainMenu = Child(root, "window_CrateMainMenu", true);
-    s->window_CrateReward = Child(root, "window_CrateReward");
-    s->window_CreateListRewards = Child(root, "window_CreateListRewards");
+    s->window_CrateReward = Child(root, "window_CrateReward", false);
+    s->window_CreateListRewards = Child(root, "window_CreateListRewards", false);
     s->trParent_CrateList = Child(root, "list", true)->transform;
     s->trParent_ChanceRewards = Child(root, "chances", true)->transform;
     s->rewardPanel = Child(root, "rewardPanel", true)->transform;
@@ -115,7 +105,7 @@ struct CratesTest : ::testing::Test {
     for (auto field : {&UIMP_Crates::go_Timer, &UIMP_Crates::go_FreeCrates, &UIMP_Crates::btn_Open,
                        &UIMP_Crates::btn_Buy1, &UIMP_Crates::btn_Buy5, &UIMP_Crates::btn_GetAds,
                        &UIMP_Crates::img_Buy5_Icon_Gold, &UIMP_Crates::img_Buy5_Icon_Money})
-      s->*field = Child(root, "widget");
+      s->*field = Child(root, "widget", false);
     s->txt_Buy5_Price = Child(root, "price5", true)->AddComponent<Text>();
     s->counterRewardText = Child(root, "counter", true)->AddComponent<Text>();
     return s;

@@ -7,6 +7,8 @@
 #include "multiplayer/UIMP_Driver.h"
 #include "multiplayer/UIMP_DriverItem.h"
 
+#include "MPMenuFixture.h"
+
 #include "core/AllData.h"
 #include "core/PlayerInfo.h"
 #include "core/stores/ProgressStore.h"
@@ -23,14 +25,9 @@
 
 namespace {
 
-struct ProfileWindowsTest : ::testing::Test {
-  ScopedDeviceStorage storage;
-  EngineWorld world;
-  std::unique_ptr<AllData> data;
+struct ProfileWindowsTest : MPMenuFixture {
   void SetUp() override {
-    ProgressStore::DeleteAll();
-    PlayerInfo::Reset();
-    data = std::make_unique<AllData>();
+    MPMenuFixture::SetUp();
     for (auto [name, gold, money] : {std::tuple{"Driver_A", 0, 0}, {"Driver_B", 20, 0}, {"Driver_C", 0, 100}}) {
       auto d = std::make_shared<DriverData>();
       d->displayName = name;
@@ -48,7 +45,6 @@ struct ProfileWindowsTest : ::testing::Test {
       a->displayName = name;
       data->Avatars.push_back(a);
     }
-    AllData::Instance = data.get();
     ContentLoader::DefineTemplate("TestDriverItem", R"({"name": "Item", "components": [
         {"type": "UIMP_DriverItem", "go_Selected": {"ref": "selected"}, "go_Lock": {"ref": "lock"}}],
         "children": [{"name": "selected", "active": false}, {"name": "lock"}]})");
@@ -59,13 +55,7 @@ struct ProfileWindowsTest : ::testing::Test {
     ContentLoader::Reset();
     MainThread::Clear();
     Backend::Uninstall();
-    AllData::Instance = nullptr;
-    PlayerInfo::Reset();
-  }
-  static GameObject* Child(GameObject* parent, const char* name, bool active = false) {
-    GameObject* object = GameObject::Create(name, parent->transform);
-    object->SetActive(active);
-    return object;
+    MPMenuFixture::TearDown();
   }
   // A drivers (or animations) window, hidden until `Open`.
   UIMP_Driver* MakeWindow(bool animations) {
@@ -75,10 +65,10 @@ struct ProfileWindowsTest : ::testing::Test {
     window->isAnimations = animations;
     window->itemTemplate = "TestDriverItem";
     window->drivers_Parent = Child(root, "list", true)->transform;
-    window->btn_Buy_Gold = Child(root, "btn_Buy_Gold");
-    window->btn_Buy_Money = Child(root, "btn_Buy_Money");
-    window->btn_Select = Child(root, "btn_Select");
-    window->btn_Delete = Child(root, "btn_Delete");
+    window->btn_Buy_Gold = Child(root, "btn_Buy_Gold", false);
+    window->btn_Buy_Money = Child(root, "btn_Buy_Money", false);
+    window->btn_Select = Child(root, "btn_Select", false);
+    window->btn_Delete = Child(root, "btn_Delete", false);
     return window;
   }
   static UIMP_DriverItem* Item(UIMP_Driver* window, const std::string& name) {
@@ -248,7 +238,7 @@ struct RenameTest : ProfileWindowsTest {
     window->priceChangeUsername = 500;
     window->input_Username = Child(root, "input", true)->AddComponent<InputField>();
     window->go_WindowChange = Child(root, "go_WindowChange", true);
-    window->txt_Error = Child(root, "txt_Error")->AddComponent<Text>();
+    window->txt_Error = Child(root, "txt_Error", false)->AddComponent<Text>();
   }
   void Rename(const std::string& typed, bool paid) {
     window->input_Username->SetText(typed);

@@ -22,18 +22,37 @@
 
 namespace {
 
+// A shipped location in a fresh world over an empty store; whatever a test left
+// (the scripted driver's hook, stored progress) goes when it ends, passed or not.
+struct LevelSceneTest : ::testing::Test {
+  EngineWorld world;
+  void SetUp() override { ProgressStore::DeleteAll(); }
+  void TearDown() override {
+    Engine::SetInputHook({});
+    ProgressStore::DeleteAll();
+  }
+  // Loads the location and hands its car to the scripted driver (full throttle).
+  static bool Drive(const char* scene) {
+    if (!SceneManager::LoadScene(scene)) return false;
+    Engine::StepFrames(1);
+    Engine::SetInputHook(RunJob::DriveStep);
+    return true;
+  }
+};
+using LevelPropsScene = LevelSceneTest;
+using LevelCoinsScene = LevelSceneTest;
+using LevelWeatherScene = LevelSceneTest;
+
 struct Props {
   const char* scene;
   const char* line;
   int pumpkins;
 };
 
-class LevelProps : public ::testing::TestWithParam<Props> {};
+class LevelProps : public LevelSceneTest, public ::testing::WithParamInterface<Props> {};
 
 TEST_P(LevelProps, MetOnTheWayToTheFinish) {
   const Props& c = GetParam();
-  EngineWorld world;
-  ProgressStore::DeleteAll();
   ASSERT_TRUE(SceneManager::LoadScene(c.scene));
   std::string error;
   auto report = RunJob::DriveLoaded(60, error);
@@ -41,7 +60,6 @@ TEST_P(LevelProps, MetOnTheWayToTheFinish) {
   EXPECT_EQ(report->ending, "finish");
   EXPECT_EQ(report->props, c.line);
   EXPECT_EQ(ProgressStore::GetInt("Pumpkins"), c.pumpkins);
-  ProgressStore::DeleteAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelProps,
@@ -50,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelProps,
                                            Props{"Location_1_5", "props: lift rides 0, crates burst 0, pickups 0, pumpkins 3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
+TEST_F(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
   ASSERT_TRUE(SceneManager::LoadScene("Location_1_8"));
   Engine::StepFrames(2);
   ASSERT_TRUE(LevelController::instance && LevelController::instance->questParent_Push);
@@ -68,17 +84,12 @@ TEST(LevelPropsScene, PushCrateBackAtItsStartAfterARestart) {
   LevelController::instance->RestartGame();
   EXPECT_NEAR(body->Position().x, 18, 1e-3);
   EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3);
-  ProgressStore::DeleteAll();
 }
 
 // Location_2_1 starts in a pit on a lift: boxed in, raised to the ledge, let out;
 // a restart brings the lift down under the new car and it rides again.
-TEST(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
-  ASSERT_TRUE(SceneManager::LoadScene("Location_2_1"));
-  Engine::StepFrames(1);
-  Engine::SetInputHook(RunJob::DriveStep);
+TEST_F(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
+  ASSERT_TRUE(Drive("Location_2_1"));
   Elevator* lift = Object::FindObjectOfType<Elevator>();
   ASSERT_NE(lift, nullptr);
   Engine::RunSeconds(0.5);
@@ -95,18 +106,12 @@ TEST(LevelPropsScene, StartLiftRidesAgainAfterARestart) {
   EXPECT_GT(VehicleRules::instance->transform->Position().x, 8);
   EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
   EXPECT_FALSE(LevelController::instance->IsRunEnded());
-  Engine::SetInputHook({});
-  ProgressStore::DeleteAll();
 }
 
 // Further on, Location_2_1 crosses a narrow bridge over a ravine: the car's
 // collision spheres go off on the deck and come back once the car has left it.
-TEST(LevelPropsScene, BridgeTakesTheSpheresOffOnItsDeck) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
-  ASSERT_TRUE(SceneManager::LoadScene("Location_2_1"));
-  Engine::StepFrames(1);
-  Engine::SetInputHook(RunJob::DriveStep);
+TEST_F(LevelPropsScene, BridgeTakesTheSpheresOffOnItsDeck) {
+  ASSERT_TRUE(Drive("Location_2_1"));
   auto carPast = [](float x) {
     return [x] { return VehicleRules::instance && VehicleRules::instance->transform->Position().x > x; };
   };
@@ -121,18 +126,12 @@ TEST(LevelPropsScene, BridgeTakesTheSpheresOffOnItsDeck) {
   EXPECT_TRUE(spheres->s1->ActiveSelf());
   EXPECT_TRUE(spheres->s2->ActiveSelf());
   EXPECT_FALSE(LevelController::instance->IsRunEnded());
-  Engine::SetInputHook({});
-  ProgressStore::DeleteAll();
 }
 
 // Location_2_3 starts in a walled pocket whose floor is a rising platform: the
 // car drives on, rides up to the ledge on it and drives off, free again.
-TEST(LevelPropsScene, StartPlatformCarriesTheCarUpToTheLedge) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
-  ASSERT_TRUE(SceneManager::LoadScene("Location_2_3"));
-  Engine::StepFrames(1);
-  Engine::SetInputHook(RunJob::DriveStep);
+TEST_F(LevelPropsScene, StartPlatformCarriesTheCarUpToTheLedge) {
+  ASSERT_TRUE(Drive("Location_2_3"));
   Dynamic_Platform* platform = Object::FindObjectOfType<Dynamic_Platform>();
   ASSERT_NE(platform, nullptr);
   const float bottom = platform->transform->Position().y;
@@ -145,19 +144,13 @@ TEST(LevelPropsScene, StartPlatformCarriesTheCarUpToTheLedge) {
   EXPECT_EQ(VehicleRules::instance->transform->Parent(), nullptr);  // let go on leaving
   EXPECT_GT(VehicleRules::instance->transform->Position().y, -1.5f);
   EXPECT_FALSE(LevelController::instance->IsRunEnded());
-  Engine::SetInputHook({});
-  ProgressStore::DeleteAll();
 }
 
 // The start row of coins through a real scene: every coin pays once although
 // several of the car's tagged colliders enter it, the money stays through a
 // continue, and a restart brings no coin back.
-TEST(LevelCoinsScene, StartRowPaysOnceEachAndStaysTaken) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
-  ASSERT_TRUE(SceneManager::LoadScene("Location_1_3"));
-  Engine::StepFrames(1);
-  Engine::SetInputHook(RunJob::DriveStep);
+TEST_F(LevelCoinsScene, StartRowPaysOnceEachAndStaysTaken) {
+  ASSERT_TRUE(Drive("Location_1_3"));
   LevelController* level = LevelController::instance;
   ASSERT_NE(level, nullptr);
   const auto coins = Object::FindObjectsOfType<MoneyObj>(true);
@@ -181,14 +174,11 @@ TEST(LevelCoinsScene, StartRowPaysOnceEachAndStaysTaken) {
   level->RestartGame();
   Engine::StepFrames(2);
   for (const MoneyObj* coin : coins) EXPECT_EQ(coin->isActive, coin->transform->Position().x > 30);
-  ProgressStore::DeleteAll();
 }
 
 // The road of tests/play/winch_weather.play through the real scene: a rainy
 // location, the winch hooked and released from the HUD.
-TEST(LevelWeatherScene, RainyLocationAndTheWinchFromTheHud) {
-  EngineWorld world;
-  ProgressStore::DeleteAll();
+TEST_F(LevelWeatherScene, RainyLocationAndTheWinchFromTheHud) {
   std::string error;
   ASSERT_TRUE(LocationRunJob::Start("Location_1_3", &error)) << error;
   Engine::StepFrames(1);
@@ -209,7 +199,6 @@ TEST(LevelWeatherScene, RainyLocationAndTheWinchFromTheHud) {
   ASSERT_TRUE(report) << error;
   EXPECT_EQ(report->ending, "finish");
   EXPECT_EQ(report->weather, "weather: Day_Rain, rain on, fog end 150");
-  ProgressStore::DeleteAll();
 }
 
 }  // namespace

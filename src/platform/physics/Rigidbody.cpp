@@ -95,10 +95,9 @@ void Rigidbody::Detach(Collider* c) { colliders.erase(std::remove(colliders.begi
 // --- pose ---
 
 void Rigidbody::ReadTransform() {
-  Vector3 p = transform->Position();
-  Quaternion q = transform->Rotation();
-  if (p == writtenPosition && q == writtenRotation) return;
-  // Game code moved the object since the physics last wrote it.
+  if (!MovedSinceWritten()) return;
+  const Vector3 p = transform->Position();
+  const Quaternion q = transform->Rotation();
   if (isKinematic) {
     body->MoveKinematic(p, q);
   } else {
@@ -106,6 +105,10 @@ void Rigidbody::ReadTransform() {
   }
   previousPosition = currentPosition = writtenPosition = p;
   previousRotation = currentRotation = writtenRotation = q;
+}
+
+bool Rigidbody::MovedSinceWritten() const {
+  return !(transform->Position() == writtenPosition && transform->Rotation() == writtenRotation);
 }
 
 void Rigidbody::WriteTransform(Vector3 p, Quaternion q) {
@@ -146,7 +149,7 @@ void Rigidbody::DrawInterpolated(float alpha) {
   if (interpolation != RigidbodyInterpolation::Interpolate || !body || !body->InWorld() || isKinematic) return;
   // Game code moved the object since the physics last wrote it (a car sent back to
   // its checkpoint): the next step takes that pose, so no drawing may undo it.
-  if (!(transform->Position() == writtenPosition && transform->Rotation() == writtenRotation)) return;
+  if (MovedSinceWritten()) return;
   if (previousPosition == currentPosition && previousRotation == currentRotation) {
     // At rest: the pose itself, written only if something else moved the transform.
     if (!(writtenPosition == currentPosition && writtenRotation == currentRotation))
@@ -161,7 +164,7 @@ void Rigidbody::DrawInterpolated(float alpha) {
 void Rigidbody::ShowPhysicsPose() {
   if (interpolation != RigidbodyInterpolation::Interpolate || !body || !body->InWorld() || isKinematic) return;
   if (writtenPosition == currentPosition && writtenRotation == currentRotation) return;
-  if (!(transform->Position() == writtenPosition && transform->Rotation() == writtenRotation)) return;
+  if (MovedSinceWritten()) return;
   WriteTransform(currentPosition, currentRotation);
 }
 

@@ -94,6 +94,8 @@ class Rigidbody : public Component, public PhysicsStepListener {
   void EnsureBody();
   void ReadTransform();
   void WriteTransform(Vector3 p, Quaternion q);
+  // Game code moved the object since this body last wrote its transform.
+  bool MovedSinceWritten() const;
 
   std::unique_ptr<PhysicsBody> body;
   std::vector<Collider*> colliders;  // attached solid parts, in attach order
