@@ -33,6 +33,14 @@ START_COINS = (5, 10, 4.0)  # coins on the start flat: count, value, metres apar
 CREST_COINS = (3, 20, 3.0)  # coins over the first crest
 
 
+def height_at(points, x):
+    """The height of a polyline (x, y) at x; past its ends, the last point's height."""
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if x0 <= x <= x1:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return points[-1][1]
+
+
 def _carve_start_pit(points, rise):
     """A pit at the start for a lift or a rising platform: the car spawns on its
     floor, `rise` below the track, with a wall at the floor's far side, a ledge
@@ -42,29 +50,19 @@ def _carve_start_pit(points, rise):
     wall and bounces back out before a lift boxes it in, and a platform that has
     risen stays up (it never comes back by itself), so after a respawn before it
     the pit would end in a wall the car cannot climb."""
-    def h(x):
-        for (x0, y0), (x1, y1) in zip(points, points[1:]):
-            if x0 <= x <= x1:
-                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-        return points[-1][1]
     top = 0.0
     wall = LIFT_WIDTH / 2
     ledge_end = wall + LIFT_LEDGE
     blend_end = ledge_end + LIFT_BLEND
     after = [(x, y) for x, y in points if x > blend_end]
     carved = [(0.0, top - rise), (wall, top - rise), (wall + 0.5, top), (ledge_end, top),
-              (blend_end, round(h(blend_end), 2))]
+              (blend_end, round(height_at(points, blend_end), 2))]
     return [(round(x, 2), round(y, 2)) for x, y in carved] + after
 
 
 def _deck_line(points, x0, x1):
     """The track between x0 and x1 made a straight line (a bridge deck's top)."""
-    def h(x):
-        for (a, ya), (b, yb) in zip(points, points[1:]):
-            if a <= x <= b:
-                return ya + (yb - ya) * (x - a) / (b - a)
-        return points[-1][1]
-    y0, y1 = round(h(x0), 2), round(h(x1), 2)
+    y0, y1 = round(height_at(points, x0), 2), round(height_at(points, x1), 2)
     return ([(x, y) for x, y in points if x < x0] + [(x0, y0), (x1, y1)] +
             [(x, y) for x, y in points if x > x1])
 
@@ -72,12 +70,7 @@ def _deck_line(points, x0, x1):
 def _ravine(ground, x0, x1, depth):
     """The ground under a bridge: a ravine `depth` below the deck's ends, with
     steep sides a metre in from each end, so the deck rests on ground there."""
-    def h(x):
-        for (a, ya), (b, yb) in zip(ground, ground[1:]):
-            if a <= x <= b:
-                return ya + (yb - ya) * (x - a) / (b - a)
-        return ground[-1][1]
-    y0, y1 = h(x0), h(x1)
+    y0, y1 = height_at(ground, x0), height_at(ground, x1)
     low = min(y0, y1) - depth
     inside = [(x0, y0), (x0 + 1, y0), (x0 + 2, low), (x1 - 2, low), (x1 - 1, y1), (x1, y1)]
     return ([(x, y) for x, y in ground if x < x0] + [(round(x, 2), round(y, 2)) for x, y in inside] +
@@ -90,14 +83,9 @@ def jump(points, edge, width, lip, drop, lip_run):
     landing on the track lies `drop` below the take-off, the rest of the profile
     lowered with it. The gap is bridged by a straight line here (heights along
     the track); `_ravine` carves it out of the ground."""
-    def h(x):
-        for (a, ya), (b, yb) in zip(points, points[1:]):
-            if a <= x <= b:
-                return ya + (yb - ya) * (x - a) / (b - a)
-        return points[-1][1]
     start, land = edge - lip_run, edge + width
-    base = h(start)
-    shift = h(land) - (base + lip - drop)
+    base = height_at(points, start)
+    shift = height_at(points, land) - (base + lip - drop)
     shaped = [(start, base), (edge, base + lip), (land, base + lip - drop)]
     return ([(x, y) for x, y in points if x < start] + [(round(x, 2), round(y, 2)) for x, y in shaped] +
             [(x, round(y - shift, 2)) for x, y in points if x > land])

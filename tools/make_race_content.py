@@ -65,13 +65,6 @@ BANK, MAX_BANK = 40.0, 0.3  # a climb after the run-out: its length and slope
 WALL = 10.0        # the walls at both ends of the ground
 
 
-def ground_y(points, x):
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        if x0 <= x <= x1:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return points[-1][1]
-
-
 class RaceTrack:
     """A map's track: the career's profile with its jumps shaped in; `points`
     runs over each gap in a straight line (heights along the track), `ground`
@@ -102,7 +95,7 @@ class RaceTrack:
         self.ground = ground
 
     def height(self, x):
-        return ground_y(self.points, x)
+        return career_track.height_at(self.points, x)
 
 
 def trigger(name, x, y, z, size, components, layer=None):
